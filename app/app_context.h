@@ -1,0 +1,26 @@
+// What every `drawfix` command gets: the data folder, the start of the wall clock when --now was
+// given, and the command's own arguments (global options already taken out).
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct AppContext {
+    std::filesystem::path dataDir;
+    std::optional<std::string> now;  // "YYYY-MM-DDTHH:MM:SS", local time, as given on the command line
+    std::vector<std::string> args;   // after the command name
+};
+
+// Exit codes shared by the tools: 0 success, 1 a lookup that found nothing, 2 bad input.
+inline constexpr int EXIT_OK = 0;
+inline constexpr int EXIT_NOT_FOUND = 1;
+inline constexpr int EXIT_BAD_INPUT = 2;
+
+// One function per command, each in app/<name>_command.cpp.
+int RunPrefsCommand(AppContext& ctx);
+
+}  // namespace app

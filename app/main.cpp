@@ -1,0 +1,66 @@
+// `drawfix COMMAND [--data-dir DIR] [--now YYYY-MM-DDTHH:MM:SS] ...`: the game and its tools.
+// Global options may stand anywhere on the line; the rest goes to the command.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "app/app_context.h"
+
+namespace {
+
+struct Command {
+    const char* name;
+    int (*run)(app::AppContext&);
+    const char* summary;
+};
+
+const Command COMMANDS[] = {
+    {"prefs", app::RunPrefsCommand, "read and write the preferences store"},
+};
+
+std::filesystem::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "drawfix";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "drawfix";
+    return std::filesystem::current_path() / "drawfix-data";
+}
+
+void PrintUsage(std::FILE* out) {
+    std::fprintf(out, "usage: drawfix COMMAND [--data-dir DIR] [--now YYYY-MM-DDTHH:MM:SS] [ARGS]\n\ncommands:\n");
+    for (const Command& c : COMMANDS) std::fprintf(out, "  %-14s %s\n", c.name, c.summary);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    app::AppContext ctx;
+    ctx.dataDir = DefaultDataDir();
+    std::string command;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--data-dir" || arg == "--now") {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "drawfix: %s needs a value\n", argv[i]);
+                return app::EXIT_BAD_INPUT;
+            }
+            if (arg == "--data-dir") ctx.dataDir = argv[++i];
+            else ctx.now = argv[++i];
+        } else if (command.empty() && (arg == "-h" || arg == "--help")) {
+            PrintUsage(stdout);
+            return app::EXIT_OK;
+        } else if (command.empty()) {
+            command = arg;
+        } else {
+            ctx.args.emplace_back(arg);
+        }
+    }
+    if (command.empty()) command = "play";
+    for (const Command& c : COMMANDS) {
+        if (command == c.name) return c.run(ctx);
+    }
+    std::fprintf(stderr, "drawfix: unknown command '%s'\n\n", command.c_str());
+    PrintUsage(stderr);
+    return app::EXIT_BAD_INPUT;
+}

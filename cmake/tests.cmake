@@ -1,0 +1,49 @@
+# One test program per module folder: tests/engine/core/*_test.cpp -> test_engine_core. A module
+# that does not compile then stops only its own program, and each test shows in CTest by name.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+file(GLOB_RECURSE TEST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*_test.cpp)
+set(TEST_DIRS "")
+foreach(src IN LISTS TEST_SOURCES)
+  get_filename_component(dir ${src} DIRECTORY)
+  list(APPEND TEST_DIRS ${dir})
+endforeach()
+list(REMOVE_DUPLICATES TEST_DIRS)
+
+foreach(dir IN LISTS TEST_DIRS)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${dir})
+  string(REPLACE "/" "_" name "test_${rel}")
+  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*_test.cpp)
+  file(GLOB helpers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
+  add_executable(${name} ${srcs} ${helpers})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  # link the module that owns the folder under test (tests/engine/rx -> the core module)
+  set(owner drawfix_game)
+  get_property(owners GLOBAL PROPERTY DRAWFIX_DIR_OWNERS)
+  foreach(pair IN LISTS owners)
+    string(REPLACE "=" ";" kv ${pair})
+    list(GET kv 0 owned_dir)
+    list(GET kv 1 module)
+    if(rel STREQUAL owned_dir OR rel MATCHES "^${owned_dir}/")
+      set(owner drawfix_${module})
+    endif()
+  endforeach()
+  target_link_libraries(${name} PRIVATE ${owner} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE
+    DRAWFIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    DRAWFIX_TEST_DIR="${dir}"
+    DRAWFIX_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/../shared/fixtures"
+    DRAWFIX_BINARY="$<TARGET_FILE:drawfix>")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
+    ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+endforeach()
+
+# Tests that drive the built executable as a user would (shell scripts under tests/cli/).
+file(GLOB CLI_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/cli/*.sh)
+foreach(script IN LISTS CLI_TESTS)
+  get_filename_component(stem ${script} NAME_WE)
+  add_test(NAME cli.${stem} COMMAND bash ${script} $<TARGET_FILE:drawfix>)
+  set_tests_properties(cli.${stem} PROPERTIES TIMEOUT 600
+    ENVIRONMENT "DRAWFIX_SOURCE_DIR=${PROJECT_SOURCE_DIR};DRAWFIX_FIXTURES_DIR=${PROJECT_SOURCE_DIR}/../shared/fixtures")
+endforeach()
