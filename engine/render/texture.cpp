@@ -1,0 +1,296 @@
+// Textures: raster pixels in a Cairo image surface, or an SVG document kept as a librsvg handle.
+//
+// librsvg takes 3 to 33 ms to render a stage picture, while painting a kept raster costs a few
+// tenths of a millisecond, so an SVG is rasterised once for each size it is drawn at and the last
+// few rasters are kept. A picture drawn at one size (the usual case) is thus rendered once, when it
+// is first shown.
+#include "engine/render/texture.h"
+
+#include <librsvg/rsvg.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <utility>
+#include <vector>
+
+#include "engine/core/log.h"
+
+namespace engine::render {
+
+namespace {
+
+constexpr std::size_t SVG_SIZES_KEPT = 4;
+
+struct SurfaceRef {
+    cairo_surface_t* surface = nullptr;
+    SurfaceRef() = default;
+    explicit SurfaceRef(cairo_surface_t* s) : surface(s) {}
+    SurfaceRef(SurfaceRef&& o) noexcept : surface(std::exchange(o.surface, nullptr)) {}
+    SurfaceRef& operator=(SurfaceRef&& o) noexcept {
+        if (this != &o) {
+            if (surface) cairo_surface_destroy(surface);
+            surface = std::exchange(o.surface, nullptr);
+        }
+        return *this;
+    }
+    ~SurfaceRef() {
+        if (surface) cairo_surface_destroy(surface);
+    }
+};
+
+struct PngReader {
+    std::span<const std::byte> bytes;
+    std::size_t at = 0;
+};
+
+cairo_status_t ReadPngChunk(void* closure, unsigned char* out, unsigned int length) {
+    auto* reader = static_cast<PngReader*>(closure);
+    if (reader->bytes.size() - reader->at < length) return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(out, reader->bytes.data() + reader->at, length);
+    reader->at += length;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+bool ReadFile(const std::filesystem::path& file, std::vector<std::byte>& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    in.seekg(0);
+    out.resize(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(out.data()), size);
+    return static_cast<bool>(in) || in.eof();
+}
+
+}  // namespace
+
+struct Texture::Data {
+    std::string name;
+    Filter filter = Filter::Bilinear;
+    Wrap wrap = Wrap::Clamp;
+    std::uint64_t version = 1;
+    // raster textures
+    SurfaceRef raster;
+    // SVG textures
+    RsvgHandle* svg = nullptr;
+    double svgWidth = 0, svgHeight = 0;  // intrinsic size in pixels
+    struct Sized {
+        int width, height;
+        SurfaceRef surface;
+    };
+    std::vector<Sized> sized;  // most recently used first
+
+    ~Data() {
+        if (svg) g_object_unref(svg);
+    }
+};
+
+Texture Texture::Adopt(cairo_surface_t* surface, std::string_view name) {
+    if (!surface) {
+        Log::Error(Format("render: texture '{}' has no surface", name));
+        return {};
+    }
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) {
+        Log::Error(Format("render: texture '{}': {}", name,
+                          cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS
+                              ? cairo_status_to_string(cairo_surface_status(surface))
+                              : "not an image surface"));
+        cairo_surface_destroy(surface);
+        return {};
+    }
+    auto data = std::make_shared<Data>();
+    data->name = std::string(name);
+    data->raster = SurfaceRef(surface);
+    return Texture(std::move(data));
+}
+
+Texture Texture::Create(int width, int height) {
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+        Log::Error(Format("render: cannot create a texture of {}x{} pixels", width, height));
+        return {};
+    }
+    return Adopt(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height), "blank");
+}
+
+Texture Texture::LoadPngData(std::span<const std::byte> bytes, std::string_view name) {
+    PngReader reader{bytes};
+    cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(ReadPngChunk, &reader);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        Log::Error(Format("render: '{}' is not a readable PNG ({})", name,
+                          cairo_status_to_string(cairo_surface_status(surface))));
+        cairo_surface_destroy(surface);
+        return {};
+    }
+    // Cairo answers a PNG as RGB24 when it has no alpha; the renderer blends ARGB32 only.
+    if (cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) {
+        const int w = cairo_image_surface_get_width(surface);
+        const int h = cairo_image_surface_get_height(surface);
+        cairo_surface_t* argb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        cairo_t* cr = cairo_create(argb);
+        cairo_set_source_surface(cr, surface, 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+        surface = argb;
+    }
+    return Adopt(surface, name);
+}
+
+Texture Texture::LoadSvgData(std::span<const std::byte> bytes, std::string_view name) {
+    GError* error = nullptr;
+    RsvgHandle* handle =
+        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(bytes.data()), bytes.size(), &error);
+    if (!handle) {
+        Log::Error(Format("render: '{}' is not a readable SVG ({})", name,
+                          error ? error->message : "unknown error"));
+        if (error) g_error_free(error);
+        return {};
+    }
+    double w = 0, h = 0;
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h)) {
+        // Only a viewBox: its size is the picture's size in pixels.
+        gboolean hasWidth = FALSE, hasHeight = FALSE, hasViewBox = FALSE;
+        RsvgLength width, height;
+        RsvgRectangle viewBox;
+        rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &width, &hasHeight, &height, &hasViewBox,
+                                             &viewBox);
+        if (hasViewBox) {
+            w = viewBox.width;
+            h = viewBox.height;
+        }
+    }
+    if (!(w >= 1 && h >= 1 && w <= 16384 && h <= 16384)) {
+        Log::Error(Format("render: SVG '{}' has no usable size ({}x{})", name, w, h));
+        g_object_unref(handle);
+        return {};
+    }
+    auto data = std::make_shared<Data>();
+    data->name = std::string(name);
+    data->svg = handle;
+    data->svgWidth = w;
+    data->svgHeight = h;
+    return Texture(std::move(data));
+}
+
+Texture Texture::Load(const std::filesystem::path& file) {
+    std::vector<std::byte> bytes;
+    if (!ReadFile(file, bytes)) {
+        Log::Error(Format("render: cannot read texture file '{}'", file.string()));
+        return {};
+    }
+    std::string ext = file.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (ext == ".png") return LoadPngData(bytes, file.string());
+    if (ext == ".svg") return LoadSvgData(bytes, file.string());
+    Log::Error(Format("render: '{}' is neither .png nor .svg", file.string()));
+    return {};
+}
+
+bool Texture::IsVector() const {
+    return _data && _data->svg;
+}
+
+int Texture::Width() const {
+    if (!_data) return 0;
+    if (_data->svg) return static_cast<int>(_data->svgWidth + 0.5);
+    return cairo_image_surface_get_width(_data->raster.surface);
+}
+
+int Texture::Height() const {
+    if (!_data) return 0;
+    if (_data->svg) return static_cast<int>(_data->svgHeight + 0.5);
+    return cairo_image_surface_get_height(_data->raster.surface);
+}
+
+const std::string& Texture::Name() const {
+    static const std::string none;
+    return _data ? _data->name : none;
+}
+
+Filter Texture::filter() const {
+    return _data ? _data->filter : Filter::Bilinear;
+}
+void Texture::SetFilter(Filter filter) {
+    if (_data) _data->filter = filter;
+}
+Wrap Texture::wrap() const {
+    return _data ? _data->wrap : Wrap::Clamp;
+}
+void Texture::SetWrap(Wrap wrap) {
+    if (_data) _data->wrap = wrap;
+}
+
+cairo_surface_t* Texture::SurfaceForSize(int width, int height) const {
+    if (!_data) return nullptr;
+    if (!_data->svg) return _data->raster.surface;
+    width = std::clamp(width, 1, 16384);
+    height = std::clamp(height, 1, 16384);
+    auto& sized = _data->sized;
+    for (std::size_t i = 0; i < sized.size(); ++i) {
+        if (sized[i].width == width && sized[i].height == height) {
+            if (i != 0)
+                std::rotate(sized.begin(), sized.begin() + static_cast<std::ptrdiff_t>(i),
+                            sized.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            return sized.front().surface.surface;
+        }
+    }
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(surface);
+    // Stretch to the asked size as a picture on a UI image is stretched to its rectangle.
+    cairo_scale(cr, width / _data->svgWidth, height / _data->svgHeight);
+    const RsvgRectangle viewport{0, 0, _data->svgWidth, _data->svgHeight};
+    GError* error = nullptr;
+    if (!rsvg_handle_render_document(_data->svg, cr, &viewport, &error)) {
+        Log::Error(Format("render: SVG '{}' failed to render ({})", _data->name,
+                          error ? error->message : "unknown error"));
+        if (error) g_error_free(error);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    if (sized.size() >= SVG_SIZES_KEPT) sized.pop_back();
+    sized.insert(sized.begin(), Data::Sized{width, height, SurfaceRef(surface)});
+    return surface;
+}
+
+std::uint32_t* Texture::MutablePixels() {
+    if (!_data || _data->svg) return nullptr;
+    cairo_surface_flush(_data->raster.surface);
+    return reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(_data->raster.surface));
+}
+
+int Texture::Stride() const {
+    if (!_data || _data->svg) return 0;
+    return cairo_image_surface_get_stride(_data->raster.surface);
+}
+
+void Texture::MarkChanged() {
+    if (!_data) return;
+    if (!_data->svg) cairo_surface_mark_dirty(_data->raster.surface);
+    ++_data->version;
+}
+
+std::uint64_t Texture::Version() const {
+    return _data ? _data->version : 0;
+}
+
+bool Texture::SavePng(const std::filesystem::path& file) const {
+    cairo_surface_t* surface = Surface();
+    if (!surface) {
+        Log::Error(Format("render: cannot save an empty texture to '{}'", file.string()));
+        return false;
+    }
+    const cairo_status_t status = cairo_surface_write_to_png(surface, file.string().c_str());
+    if (status != CAIRO_STATUS_SUCCESS) {
+        Log::Error(Format("render: cannot write '{}' ({})", file.string(), cairo_status_to_string(status)));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine::render

@@ -1,0 +1,114 @@
+#include "engine/render/texture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/log.h"
+
+namespace engine::render {
+namespace {
+
+std::span<const std::byte> Bytes(std::string_view text) {
+    return {reinterpret_cast<const std::byte*>(text.data()), text.size()};
+}
+
+constexpr std::string_view RED_SQUARE_SVG =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20"><rect width="40" height="20" fill="#f00"/></svg>)";
+
+std::uint32_t PixelAt(cairo_surface_t* s, int x, int y) {
+    cairo_surface_flush(s);
+    const unsigned char* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+    std::uint32_t p;
+    std::memcpy(&p, row + x * 4, 4);
+    return p;
+}
+
+TEST(Texture, RoundTripsAPngThroughAFile) {
+    Texture blank = Texture::Create(8, 4);
+    ASSERT_TRUE(blank.IsValid());
+    blank.MutablePixels()[blank.Stride() / 4 * 2 + 3] = 0xff00ff00;  // opaque green at (3, 2)
+    blank.MarkChanged();
+    const auto file = std::filesystem::temp_directory_path() / "drawfix_texture_test.png";
+    ASSERT_TRUE(blank.SavePng(file));
+
+    Texture loaded = Texture::Load(file);
+    ASSERT_TRUE(loaded.IsValid());
+    EXPECT_FALSE(loaded.IsVector());
+    EXPECT_EQ(loaded.Width(), 8);
+    EXPECT_EQ(loaded.Height(), 4);
+    EXPECT_EQ(PixelAt(loaded.Surface(), 3, 2), 0xff00ff00u);
+    EXPECT_EQ(PixelAt(loaded.Surface(), 0, 0), 0u);
+    std::filesystem::remove(file);
+}
+
+TEST(Texture, RasterisesAnSvgOncePerSizeAndStretchesIt) {
+    Texture svg = Texture::LoadSvgData(Bytes(RED_SQUARE_SVG), "red");
+    ASSERT_TRUE(svg.IsValid());
+    EXPECT_TRUE(svg.IsVector());
+    EXPECT_EQ(svg.Width(), 40);
+    EXPECT_EQ(svg.Height(), 20);
+
+    cairo_surface_t* big = svg.SurfaceForSize(100, 100);
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(cairo_image_surface_get_width(big), 100);
+    EXPECT_EQ(cairo_image_surface_get_height(big), 100);
+    EXPECT_EQ(PixelAt(big, 99, 99), 0xffff0000u) << "the picture fills the asked rectangle";
+    EXPECT_EQ(svg.SurfaceForSize(100, 100), big) << "a size already drawn is not rendered again";
+    EXPECT_NE(svg.SurfaceForSize(50, 50), big);
+    EXPECT_EQ(svg.SurfaceForSize(100, 100), big);
+}
+
+TEST(Texture, AViewBoxGivesTheSizeWhenWidthAndHeightAreMissing) {
+    Texture svg = Texture::LoadSvgData(
+        Bytes(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 30 60"><circle r="5"/></svg>)"), "box");
+    ASSERT_TRUE(svg.IsValid());
+    EXPECT_EQ(svg.Width(), 30);
+    EXPECT_EQ(svg.Height(), 60);
+}
+
+TEST(Texture, FailuresGiveAnEmptyTextureAndATaggedLogLine) {
+    struct Case {
+        const char* what;
+        Texture (*load)();
+    };
+    const Case cases[] = {
+        {"missing file", [] { return Texture::Load("/nonexistent/picture.png"); }},
+        {"wrong extension", [] { return Texture::Load(DRAWFIX_TEST_DIR "/texture_test.cpp"); }},
+        {"PNG bytes that are text", [] { return Texture::LoadPngData(Bytes("hello"), "text.png"); }},
+        {"truncated SVG", [] { return Texture::LoadSvgData(Bytes("<svg xmlns="), "cut.svg"); }},
+        {"SVG without a size",
+         [] {
+             return Texture::LoadSvgData(Bytes(R"(<svg xmlns="http://www.w3.org/2000/svg"/>)"), "nosize.svg");
+         }},
+        {"absurd size", [] { return Texture::Create(0, 10); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogCapture log;
+        Texture t = c.load();
+        EXPECT_FALSE(t.IsValid());
+        EXPECT_EQ(t.Surface(), nullptr);
+        EXPECT_EQ(t.Width(), 0);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Lines()[0].text.rfind("render: ", 0), 0u) << log.Lines()[0].text;
+    }
+}
+
+TEST(Texture, CopiesShareThePixelsAndUnloadDropsOneHolder) {
+    Texture a = Texture::Create(2, 2);
+    Texture b = a;
+    EXPECT_EQ(a, b);
+    const std::uint64_t before = b.Version();
+    a.MarkChanged();
+    EXPECT_GT(b.Version(), before);
+    a.Unload();
+    EXPECT_FALSE(a.IsValid());
+    EXPECT_TRUE(b.IsValid());
+    EXPECT_EQ(b.Width(), 2);
+}
+
+}  // namespace
+}  // namespace engine::render
