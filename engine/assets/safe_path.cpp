@@ -1,0 +1,58 @@
+// Two checks, because either alone is not enough: the lexical one refuses ".." before anything
+// touches the disk (so "a/../../x" cannot be argued about), and the canonical one catches a
+// symlink inside the root that points elsewhere. A path that does not exist yet is resolved as far
+// as it exists, which is what weakly_canonical does.
+#include "engine/assets/safe_path.h"
+
+#include <system_error>
+
+#include "engine/core/format.h"
+
+namespace engine::assets {
+
+bool IsInside(const std::filesystem::path& root, const std::filesystem::path& path) {
+    auto r = root.begin();
+    auto p = path.begin();
+    for (; r != root.end(); ++r, ++p) {
+        if (r->empty() && std::next(r) == root.end()) return true;  // root written with a trailing '/'
+        if (p == path.end() || *r != *p) return false;
+    }
+    return true;
+}
+
+Result<std::filesystem::path> ResolveInsideRoot(const std::filesystem::path& root, std::string_view relative) {
+    if (relative.empty()) return Error("path: empty path");
+    if (relative.find('\0') != std::string_view::npos) return Error("path: NUL byte in path");
+    if (relative.front() == '/') return Error(Format("path: '{}' is absolute; data paths are relative", relative));
+
+    std::size_t start = 0;
+    while (start <= relative.size()) {
+        std::size_t end = relative.find('/', start);
+        if (end == std::string_view::npos) end = relative.size();
+        if (relative.substr(start, end - start) == "..") {
+            return Error(Format("path: '{}' climbs out with '..'", relative));
+        }
+        start = end + 1;
+    }
+
+    std::error_code ec;
+    const std::filesystem::path base = std::filesystem::weakly_canonical(root, ec);
+    if (ec) return Error(Format("path: root '{}' cannot be resolved: {}", root.string(), ec.message()));
+    const std::filesystem::path full = std::filesystem::weakly_canonical(base / std::filesystem::path(relative), ec);
+    if (ec) return Error(Format("path: '{}' cannot be resolved: {}", relative, ec.message()));
+    if (!IsInside(base, full)) {
+        return Error(Format("path: '{}' leads outside '{}'", relative, root.string()));
+    }
+    // weakly_canonical follows every link that resolves; one still standing in the path is dangling,
+    // and writing through it would create its target wherever that is.
+    std::filesystem::path walked;
+    for (const std::filesystem::path& part : full) {
+        walked /= part;
+        if (std::filesystem::is_symlink(std::filesystem::symlink_status(walked, ec))) {
+            return Error(Format("path: '{}' goes through a dangling link", relative));
+        }
+    }
+    return full;
+}
+
+}  // namespace engine::assets
