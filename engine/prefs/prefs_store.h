@@ -23,6 +23,7 @@
 #include "engine/core/result.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace engine::prefs {
 
@@ -34,11 +35,16 @@ std::string_view ToString(ValueType type);
 // One stored value; the index of the alternative is its ValueType.
 using PrefsValue = std::variant<std::int32_t, float, std::string>;
 
-inline ValueType TypeOf(const PrefsValue& value) { return static_cast<ValueType>(value.index()); }
+inline ValueType TypeOf(const PrefsValue& value) {
+    return static_cast<ValueType>(value.index());
+}
 
 struct PrefsOpenOptions {
     // Time used to name a damaged store when it is moved aside; empty means the system clock.
-    std::function<std::chrono::system_clock::time_point()> clock;
+    std::function<std::chrono::system_clock::time_point()> clock = nullptr;
+    // How long a write waits for a lock held by a tool outside drawfix (a sqlite3 shell reading
+    // the file) before it fails; bounded so that such a tool can never hang the game.
+    int busyTimeoutMs = 2000;
 };
 
 class PrefsStore {
@@ -91,10 +97,21 @@ public:
 
 private:
     PrefsStore() = default;
+    Result<void> Prepare();
+    Result<void> Load();
+    void MarkDirty(std::string_view key, bool deleted);
+    template <class T>
+    T GetAs(std::string_view key, T defaultValue, std::string_view wanted) const;
+    void Put(std::string_view key, PrefsValue value);
 
     std::filesystem::path _file;
     sqlite3* _db = nullptr;
+    sqlite3_stmt* _upsert = nullptr;
+    sqlite3_stmt* _erase = nullptr;
+    sqlite3_stmt* _eraseAll = nullptr;
     int _lockFd = -1;
+    bool _syncFolder = false;    // the file is new: its folder entry must reach the disk too
+    bool _flushFailing = false;  // a run of failed flushes is logged once, not every frame
     std::map<std::string, PrefsValue, std::less<>> _values;
     std::map<std::string, bool, std::less<>> _dirty;  // key -> true when it was deleted
     bool _deleteAll = false;
