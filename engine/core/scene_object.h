@@ -1,0 +1,158 @@
+// SceneObject: a named node of a scene, with an active flag, a parent and children in sibling
+// order, a layer number and the components on it. Its scene owns it; refer to it elsewhere with
+// Handle<SceneObject>. Create one with Scene::CreateObject or engine::CreateObject. Destroy()
+// marks it and its children; they still answer until the sweep at the end of the frame.
+#pragma once
+
+#include <cassert>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/object.h"
+#include "engine/rx/subscription.h"
+
+namespace engine {
+
+class Scene;
+class Engine;
+
+class SceneObject final : public Object {
+public:
+    ~SceneObject() override;
+
+    const std::string& Name() const { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
+    Handle<SceneObject> GetHandle() const { return Handle<SceneObject>(this); }
+    Scene& GetScene() const { return *_scene; }
+    Engine& GetEngine() const;
+
+    // Active flags: the object's own, and whether it and all its parents are active.
+    void SetActive(bool active);
+    bool IsActiveSelf() const { return _activeSelf; }
+    bool IsActiveInHierarchy() const { return _activeInHierarchy; }
+
+    // The hierarchy. A new parent may be in another scene; the object then moves to that scene.
+    // nullptr makes it a root of its scene. An object cannot become its own descendant (asserted).
+    SceneObject* Parent() const { return _parent; }
+    void SetParent(SceneObject* parent);
+    std::span<SceneObject* const> Children() const { return _children; }
+    std::size_t ChildCount() const { return _children.size(); }
+    SceneObject* Child(std::size_t index) const { return index < _children.size() ? _children[index] : nullptr; }
+    // Position among its siblings (among the scene's roots for a root).
+    int SiblingIndex() const;
+    // Moves it among its siblings; clamped to the range.
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    // The child with this name, or a path of names "Panel/Button"; nullptr when missing.
+    SceneObject* FindChild(std::string_view path) const;
+    SceneObject& Root();
+
+    int Layer() const { return _layer; }
+    void SetLayer(int layer);
+
+    // Hidden objects are left out of hierarchy listings (tools, the samples browser); nothing else.
+    void SetHiddenInHierarchy(bool hidden) { _hidden = hidden; }
+    bool IsHiddenInHierarchy() const { return _hidden; }
+
+    // Marks this object and its children for the end-of-frame sweep.
+    void Destroy();
+    bool IsDestroyed() const { return _destroyed; }
+
+    // Adds a component made from the arguments; hooks run as described in component.h.
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *owned;
+        Attach(std::move(owned));
+        return ref;
+    }
+    Component& AddComponent(std::unique_ptr<Component> component) { return Attach(std::move(component)); }
+
+    // The first component of type T (or derived from it) on this object, or nullptr.
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : _components)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : _components)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    // Depth first from this object, itself included; inactive objects only when asked.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !_activeInHierarchy) return nullptr;
+        if (T* t = GetComponent<T>()) return t;
+        for (SceneObject* child : _children)
+            if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren<T>(out, includeInactive);
+        return out;
+    }
+    // The first T on this object or any parent, or nullptr.
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const SceneObject* o = this; o; o = o->_parent)
+            if (T* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    std::span<const std::unique_ptr<Component>> Components() const { return _components; }
+
+    // Keeps a subscription until this object is destroyed.
+    void AddSubscription(rx::Subscription subscription) { _subscriptions.push_back(std::move(subscription)); }
+
+private:
+    friend class Scene;
+    friend class Engine;
+    friend class Component;
+
+    SceneObject(Scene& scene, std::string name);
+    Component& Attach(std::unique_ptr<Component> component);
+    void UpdateActiveInHierarchy(bool parentActive);
+    void MoveToScene(Scene& scene);
+
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !_activeInHierarchy) return;
+        for (const auto& c : _components)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (SceneObject* child : _children) child->CollectInChildren<T>(out, includeInactive);
+    }
+
+    std::string _name;
+    Scene* _scene;
+    SceneObject* _parent = nullptr;
+    std::vector<SceneObject*> _children;
+    std::vector<std::unique_ptr<Component>> _components;
+    std::vector<rx::Subscription> _subscriptions;
+    int _layer = 0;
+    bool _activeSelf = true;
+    bool _activeInHierarchy = false;  // set when it enters the hierarchy
+    bool _destroyed = false;
+    bool _hidden = false;
+    std::size_t _sceneIndex = 0;  // position in the scene's object list
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return _owner->GetComponent<T>();
+}
+
+}  // namespace engine
