@@ -1,0 +1,324 @@
+#!/usr/bin/python3
+"""Derives a stage's picture pair and answer geometry from public-domain clip art.
+
+    tools/content/derive.py [--refit] [ID ...]        (no ID: every content/stages/*.source.json)
+
+Input is the stage's source record content/stages/NNN.source.json, of which a designer writes
+"source" (path under the clip-art root), "removed" (element ids, or "#k" for the k-th shape in
+document order, see leaves.py) and "answerLineFrom" (how to find the line the hint reveals), and optionally "clipToPage": false
+when the art hangs over the edge of its page, and "areaFrom": "line" when the removed elements
+run on hidden under others, so that the answer area fits the answer line instead, and
+"removedFromBoth" for elements (a shared shadow) that must go from both pictures:
+  {"method": "path",    "element": ID, "from": 0, "to": 1}  a stroke-only part: its own path
+  {"method": "outline", "element": ID}                       a round part: its outer outline
+  {"method": "band",    "element": ID}                       a filled band (handle, stem, stick):
+                                                             the middle of its two long sides
+  {"method": "points",  "points": [[x, y], ...]}             by hand, in the source's units
+Output: content/stages/NNN.svg (without the part), NNN_ok.svg (complete), the rest of the source
+record (package, creator, licence, frame), and in content/catalogue/NNN.json the answer line,
+answer area and ranges, written only where the entry has none yet, or with --refit. Captions and
+the navigation guide are the designer's and are never touched.
+
+A file whose own licence element is not the public-domain dedication is refused.
+"""
+
+import copy
+import json
+import math
+import os
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import svgstage as S  # noqa: E402
+import svgelements as se  # noqa: E402
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+STAGES = os.path.join(ROOT, "content", "stages")
+CATALOGUE = os.path.join(ROOT, "content", "catalogue")
+PUBLIC_DOMAIN = "http://web.resource.org/cc/PublicDomain"
+NS = {"cc": "http://web.resource.org/cc/", "dc": "http://purl.org/dc/elements/1.1/",
+      "rdf": "http://www.w3.org/1999/02/22-rdf-syntax-ns#"}
+LINE_POINTS = 20
+
+
+class BadInput(Exception):
+    pass
+
+
+def stage_name(stage_id):
+    return f"{stage_id:03d}"
+
+
+def licence_of(tree):
+    found = tree.getroot().findall(".//cc:Work/cc:license", NS) or tree.getroot().findall(".//cc:license", NS)
+    for el in found:
+        res = el.get(f"{{{NS['rdf']}}}resource")
+        if res:
+            return res
+    return ""
+
+
+def text_of(tree, path):
+    el = tree.getroot().find(path, NS)
+    if el is None:
+        return ""
+    return " ".join("".join(el.itertext()).split())
+
+
+def name_leaves(tree):
+    """Gives every id-less shape the id 'leafK' so that svgelements and lxml agree on names."""
+    for k, leaf in enumerate(S.leaves(tree)):
+        if not leaf.get("id"):
+            leaf.set("id", f"leaf{k}")
+
+
+def resolve(tree, ref):
+    if ref.startswith("#"):
+        shapes = S.leaves(tree)
+        k = int(ref[1:])
+        if k >= len(shapes):
+            raise BadInput(f"'removed' names {ref} but the file has {len(shapes)} shapes")
+        return shapes[k]
+    found = tree.getroot().xpath("//*[@id=$i]", i=ref)
+    if not found:
+        raise BadInput(f"no element with id '{ref}'")
+    return found[0]
+
+
+def shapes_under(el):
+    if S.local(el.tag) in S.SHAPE_TAGS:
+        return [el]
+    return [e for e in el.iter() if S.local(e.tag) in S.SHAPE_TAGS]
+
+
+def parse_reified(tree):
+    with tempfile.NamedTemporaryFile(suffix=".svg", delete=False) as f:
+        tree.write(f, xml_declaration=True, encoding="utf-8")
+        name = f.name
+    try:
+        doc = se.SVG.parse(name, reify=True)
+    finally:
+        os.unlink(name)
+    return doc
+
+
+def element_path(doc, ref):
+    for el in doc.elements():
+        if isinstance(el, se.Shape) and el.id == ref:
+            return el if isinstance(el, se.Path) else se.Path(el)
+    raise BadInput(f"answerLineFrom names '{ref}', which is not a shape")
+
+
+def flatten(path, per_segment=16):
+    """The longest subpath of `path` as a polyline. Sampling each segment on its own keeps
+    svgelements from measuring arc lengths, which it does very slowly without numpy."""
+    subpaths, current = [], []
+    for seg in path.segments():
+        if isinstance(seg, se.Move):
+            if len(current) > 1:
+                subpaths.append(current)
+            current = [(float(seg.end.x), float(seg.end.y))]
+            continue
+        for i in range(1, per_segment + 1):
+            p = seg.point(i / per_segment)
+            current.append((float(p.x), float(p.y)))
+    if len(current) > 1:
+        subpaths.append(current)
+    if not subpaths:
+        raise BadInput("answerLineFrom names a shape without outline")
+    return max(subpaths, key=S.polyline_length)
+
+
+def sample(path, count, t0=0.0, t1=1.0):
+    """`count` points from fraction t0 to t1 of the path's length."""
+    line = S.resample(flatten(path), 400)
+    a, b = int(round(t0 * 399)), int(round(t1 * 399))
+    return S.resample(line[a:b + 1], count)
+
+
+def band_midline(path):
+    """The middle line of a filled band: split its outline into the two chains that run side by
+    side (small gap relative to their length) and average them."""
+    n = 240
+    ring = sample(path, n + 1)[:-1]
+    best = None
+    step = 4
+    for i in range(0, n, step):
+        for j in range(i + 12, i + n - 12, step):
+            a = [ring[k % n] for k in range(i, j + 1)]
+            b = [ring[k % n] for k in range(j, i + n + 1)][::-1]
+            ra, rb = S.resample(a, 24), S.resample(b, 24)
+            mid = [((p[0] + q[0]) / 2, (p[1] + q[1]) / 2) for p, q in zip(ra, rb)]
+            length = S.polyline_length(mid)
+            if length <= 0:
+                continue
+            gap = sum(math.dist(p, q) for p, q in zip(ra, rb)) / len(ra)
+            score = gap / length
+            if best is None or score < best[0]:
+                best = (score, mid)
+    return best[1]
+
+
+def answer_line_source(doc, spec):
+    method = spec.get("method")
+    if method == "points":
+        pts = [tuple(map(float, p)) for p in spec.get("points", [])]
+        if len(pts) < 2:
+            raise BadInput("answerLineFrom.points needs at least two points")
+        return pts
+    if "element" not in spec:
+        raise BadInput(f"answerLineFrom.method '{method}' needs an 'element'")
+    path = element_path(doc, spec["element"])
+    if method == "path":
+        return sample(path, 120, float(spec.get("from", 0)), float(spec.get("to", 1)))
+    if method == "outline":
+        return sample(path, 120)
+    if method == "band":
+        return band_midline(path)
+    raise BadInput(f"answerLineFrom.method must be path, outline, band or points, not '{method}'")
+
+
+def grow_box(box, margin_min=60.0, share=0.15):
+    x0, y0, x1, y1 = box
+    m = max(margin_min, share * max(x1 - x0, y1 - y0))
+    x0, x1 = max(0.0, x0 - m), min(float(S.CANVAS_W), x1 + m)
+    y0, y1 = max(0.0, y0 - m), min(float(S.CANVAS_H), y1 + m)
+    return [[x0, y0], [x1, y0], [x1, y1], [x0, y1]]
+
+
+def fit_range(v):
+    return {"min": round(max(0.0, 0.6 * v - 20), 1), "max": round(1.5 * v + 40, 1)}
+
+
+def rounded(points):
+    return [[round(x, 1), round(y, 1)] for x, y in points]
+
+
+def derive(stage_id, refit):
+    name = stage_name(stage_id)
+    record_path = os.path.join(STAGES, f"{name}.source.json")
+    try:
+        with open(record_path, encoding="utf-8") as f:
+            record = json.load(f)
+    except (OSError, json.JSONDecodeError) as e:
+        raise BadInput(f"{record_path}: {e}")
+    for key in ("source", "removed", "answerLineFrom"):
+        if key not in record:
+            raise BadInput(f"{record_path}: field '{key}' is missing")
+    src = os.path.join(S.CLIP_ROOT, record["source"])
+    if not os.path.isfile(src):
+        raise BadInput(f"{record_path}: source '{record['source']}' is not in {S.CLIP_ROOT}")
+    original = S.parse_xml(src)
+    licence = licence_of(original)
+    if licence != PUBLIC_DOMAIN:
+        raise BadInput(f"{record_path}: {record['source']} says licence '{licence}', not public domain")
+
+    named = copy.deepcopy(original)
+    name_leaves(named)
+    doc = parse_reified(named)
+    boxes = {}
+    for el in doc.elements():
+        if isinstance(el, se.Shape) and not isinstance(el, se.SVG) and el.id:
+            bb = el.bbox()
+            if bb is not None:
+                boxes[el.id] = bb
+    page_w, page_h = float(doc.width), float(doc.height)
+    # Some art hangs over its page (the mug's handle): "clipToPage": false keeps all of it.
+    frame = S.square_frame(S.union(boxes.values()), page_w, page_h, clip=record.get("clipToPage", True))
+
+    # "#k" counts shapes in the untouched file, so every name is looked up before anything goes.
+    MARK = "drawfix-part"
+    for ref in record["removed"]:
+        resolve(named, ref).set(MARK, "part")
+    # Elements that belong to the part and to what stays (a shadow under both the candy and its
+    # stick) go from both pictures, so that they differ only in the part.
+    for el in [resolve(named, ref) for ref in record.get("removedFromBoth", [])]:
+        el.getparent().remove(el)
+    before = copy.deepcopy(named)
+    part_boxes = []
+    for el in before.getroot().xpath(f"//*[@{MARK}]"):
+        part_boxes += [boxes[s.get("id")] for s in shapes_under(el) if s.get("id") in boxes]
+        el.getparent().remove(el)
+    for el in named.getroot().xpath(f"//*[@{MARK}]"):
+        del el.attrib[MARK]
+    if not part_boxes:
+        raise BadInput(f"{record_path}: 'removed' names nothing visible")
+
+    # The shipped files keep the art as its author drew it: ids we added for analysis come off.
+    for tree in (before, named):
+        for el in tree.getroot().iter():
+            if isinstance(el.tag, str) and (el.get("id") or "").startswith("leaf") and \
+               el.get("id")[4:].isdigit():
+                del el.attrib["id"]
+        S.strip_author_paths(tree)
+    S.wrap(before, frame, page_w, page_h).write(os.path.join(STAGES, f"{name}.svg"),
+                                                xml_declaration=True, encoding="utf-8")
+    S.wrap(named, frame, page_w, page_h).write(os.path.join(STAGES, f"{name}_ok.svg"),
+                                               xml_declaration=True, encoding="utf-8")
+
+    line_src = answer_line_source(doc, record["answerLineFrom"])
+    line = S.resample([S.to_canvas(frame, x, y) for x, y in line_src], LINE_POINTS)
+    corners = [S.to_canvas(frame, b[0], b[1]) for b in part_boxes] + \
+              [S.to_canvas(frame, b[2], b[3]) for b in part_boxes]
+    if record.get("areaFrom") == "line":
+        # The part runs on hidden under its neighbour (the lollipop's stick inside the candy):
+        # fit the area to the line, which shows only what the player sees.
+        corners = line
+    part = (min(p[0] for p in corners), min(p[1] for p in corners),
+            max(p[0] for p in corners), max(p[1] for p in corners))
+
+    record.update({
+        "package": S.package_version(),
+        "title": text_of(original, ".//cc:Work/dc:title"),
+        "creator": text_of(original, ".//cc:Work/dc:creator"),
+        "licence_in_file": licence,
+        "frame": [round(v, 4) for v in frame],
+    })
+    with open(record_path, "w", encoding="utf-8") as f:
+        json.dump(record, f, ensure_ascii=False, indent=2)
+        f.write("\n")
+
+    cat_path = os.path.join(CATALOGUE, f"{name}.json")
+    entry = {"id": stage_id}
+    if os.path.exists(cat_path):
+        with open(cat_path, encoding="utf-8") as f:
+            entry = json.load(f)
+    xs, ys = [p[0] for p in line], [p[1] for p in line]
+    fitted = {
+        "answerArea": rounded(grow_box(part)),
+        "answerLine": rounded(line),
+        "distanceRange": fit_range(S.polyline_length(line)),
+        "widthRange": fit_range(max(xs) - min(xs)),
+        "heightRange": fit_range(max(ys) - min(ys)),
+    }
+    for key, value in fitted.items():
+        if refit or key not in entry:
+            entry[key] = value
+    os.makedirs(CATALOGUE, exist_ok=True)
+    with open(cat_path, "w", encoding="utf-8") as f:
+        json.dump(entry, f, ensure_ascii=False, indent=2)
+        f.write("\n")
+    print(f"derive: stage {name}: {record['source']} minus {', '.join(record['removed'])}")
+
+
+def main(argv):
+    refit = "--refit" in argv
+    args = [a for a in argv[1:] if a != "--refit"]
+    try:
+        ids = [int(a) for a in args] if args else sorted(
+            int(f.split(".")[0]) for f in os.listdir(STAGES) if f.endswith(".source.json"))
+    except ValueError:
+        print("usage: derive.py [--refit] [ID ...]   (ID: a stage id such as 7)", file=sys.stderr)
+        return 2
+    try:
+        for stage_id in ids:
+            derive(stage_id, refit)
+    except BadInput as e:
+        print(f"derive: {e}", file=sys.stderr)
+        return 2
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
