@@ -181,13 +181,18 @@ int Delete(PrefsStore& store, const std::string& key) {
     return Flushed(store);
 }
 
-// Hidden, for the kill test: writes stress_1 = 1, stress_2 = 2 ... each flushed, and prints each
-// number only once its flush returned, so every printed number is an acknowledged write.
-int StressWrites(PrefsStore& store, const std::string& count) {
+// Hidden, for the kill test: `stress-writes N [FIRST]` writes stress_FIRST = FIRST and on, N keys,
+// each flushed, and prints each number only once its flush returned: every printed number is an
+// acknowledged write.
+int StressWrites(PrefsStore& store, const std::vector<std::string>& args) {
     std::int32_t n = 0;
-    if (!ParseNumber(count, n) || n < 1)
-        return Fail(EXIT_BAD_INPUT, engine::Format("stress-writes: bad count '{}'", count));
-    for (std::int32_t i = 1; i <= n; ++i) {
+    std::int32_t first = 1;
+    if (!ParseNumber(args[0], n) || n < 1 ||
+        (args.size() > 1 && (!ParseNumber(args[1], first) || first < 1)) ||
+        first > std::numeric_limits<std::int32_t>::max() - n)
+        return Fail(EXIT_BAD_INPUT,
+                    "stress-writes takes a count and an optional first number, both positive");
+    for (std::int32_t i = first; i < first + n; ++i) {
         store.SetInt(engine::Format("stress_{}", i), i);
         if (int rc = Flushed(store); rc != EXIT_OK) return rc;
         std::printf("%d\n", i);
@@ -221,14 +226,16 @@ int RunPrefsCommand(AppContext& ctx) {
     struct Shape {
         const char* name;
         std::size_t args;
+        std::size_t optional;
     };
     static constexpr Shape SHAPES[] = {
-        {"list", 0}, {"get", 1}, {"set", 3}, {"delete", 1}, {"stress-writes", 1}};
+        {"list", 0, 0}, {"get", 1, 0}, {"set", 3, 0}, {"delete", 1, 0}, {"stress-writes", 1, 1},
+    };
     const Shape* shape = nullptr;
     for (const Shape& s : SHAPES)
         if (command == s.name) shape = &s;
     if (!shape) return Usage(engine::Format("unknown command '{}'", command));
-    if (rest.size() != shape->args)
+    if (rest.size() < shape->args || rest.size() > shape->args + shape->optional)
         return Usage(
             engine::Format("{} takes {} argument{}", command, shape->args, shape->args == 1 ? "" : "s"));
 
@@ -239,7 +246,7 @@ int RunPrefsCommand(AppContext& ctx) {
     if (command == "get") return Get(store, rest[0]);
     if (command == "set") return Set(store, rest[0], rest[1], rest[2]);
     if (command == "delete") return Delete(store, rest[0]);
-    return StressWrites(store, rest[0]);
+    return StressWrites(store, rest);
 }
 
 }  // namespace app
