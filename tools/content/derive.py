@@ -8,20 +8,24 @@ Input is the stage's source record content/stages/NNN.source.json, of which a de
 document order, see leaves.py) and "answerLineFrom" (how to find the line the hint reveals), and optionally "clipToPage": false
 when the art hangs over the edge of its page, and "areaFrom": "line" when the removed elements
 run on hidden under others, so that the answer area fits the answer line instead, and
-"removedFromBoth" for elements (a shared shadow) that must go from both pictures:
+"removedFromBoth" for elements (a shared shadow) that must go from both pictures, and "pad"
+(default 0.03) for more room around the art:
   {"method": "path",    "element": ID, "from": 0, "to": 1}  a stroke-only part: its own path
   {"method": "outline", "element": ID}                       a round part: its outer outline
   {"method": "band",    "element": ID}                       a filled band (handle, stem, stick):
                                                              the middle of its two long sides
   {"method": "points",  "points": [[x, y], ...]}             by hand, in the source's units
+"guide": "finger" proposes a circling finger instead of an arrow as the navigation guide.
 Output: content/stages/NNN.svg (without the part), NNN_ok.svg (complete), the rest of the source
 record (package, creator, licence, frame), and in content/catalogue/NNN.json the answer line,
-answer area and ranges, written only where the entry has none yet, or with --refit. Captions and
-the navigation guide are the designer's and are never touched.
+answer area, ranges and a first navigation guide, written only where the entry has none yet, or
+with --refit. Captions are the designer's and are never touched.
 
 A file whose own licence element is not the public-domain dedication is refused.
 """
 
+import sys
+sys.dont_write_bytecode = True  # keep the tree free of __pycache__
 import copy
 import json
 import math
@@ -187,6 +191,18 @@ def grow_box(box, margin_min=60.0, share=0.15):
     return [[x0, y0], [x1, y0], [x1, y1], [x0, y1]]
 
 
+def propose_guide(area, kind):
+    """A first guide for a new stage: a finger circling the area's middle, or an arrow beside the
+    area, on the side towards the middle of the screen, pointing at it."""
+    xs, ys = [p[0] for p in area], [p[1] for p in area]
+    cx, cy = (min(xs) + max(xs)) / 2, (min(ys) + max(ys)) / 2
+    if kind == "finger":
+        return {"kind": "finger", "center": [round(cx), round(cy)], "radius": 90}
+    if cx < S.CANVAS_W / 2:
+        return {"kind": "arrow", "position": [round(min(max(xs) + 70, 1000)), round(cy)], "rotation": 180}
+    return {"kind": "arrow", "position": [round(max(min(xs) - 70, 80)), round(cy)], "rotation": 0}
+
+
 def fit_range(v):
     return {"min": round(max(0.0, 0.6 * v - 20), 1), "max": round(1.5 * v + 40, 1)}
 
@@ -225,7 +241,10 @@ def derive(stage_id, refit):
                 boxes[el.id] = bb
     page_w, page_h = float(doc.width), float(doc.height)
     # Some art hangs over its page (the mug's handle): "clipToPage": false keeps all of it.
-    frame = S.square_frame(S.union(boxes.values()), page_w, page_h, clip=record.get("clipToPage", True))
+    # "pad" (share of the art's size on each side, 0.03 by default) leaves room around it, as
+    # for steam above a mug.
+    frame = S.square_frame(S.union(boxes.values()), page_w, page_h, pad=float(record.get("pad", 0.03)),
+                           clip=record.get("clipToPage", True))
 
     # "#k" counts shapes in the untouched file, so every name is looked up before anything goes.
     MARK = "drawfix-part"
@@ -292,6 +311,7 @@ def derive(stage_id, refit):
         "widthRange": fit_range(max(xs) - min(xs)),
         "heightRange": fit_range(max(ys) - min(ys)),
     }
+    fitted["navigation"] = propose_guide(fitted["answerArea"], record.get("guide", "arrow"))
     for key, value in fitted.items():
         if refit or key not in entry:
             entry[key] = value

@@ -7,6 +7,8 @@ Each tile is labelled with the leaf index and id, the names that a stage recipe'
 list takes. Use it to find which elements make up the part a stage leaves out.
 """
 
+import sys
+sys.dont_write_bytecode = True  # keep the tree free of __pycache__
 import copy
 import os
 import sys
