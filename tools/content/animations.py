@@ -60,12 +60,11 @@ def curl(x, y, height, sway):
 
 def write(name, data):
     path = os.path.join(OUT, name)
+    if not isinstance(data, str):
+        S.write_json(path, data)
+        return
     with open(path, "w", encoding="utf-8") as f:
-        if isinstance(data, str):
-            f.write(data)
-        else:
-            json.dump(data, f, ensure_ascii=False, indent=2)
-            f.write("\n")
+        f.write(data)
 
 
 def rising(duration, rise, peak, late=False):

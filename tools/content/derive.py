@@ -294,9 +294,7 @@ def derive(stage_id, refit):
         "licence_in_file": licence,
         "frame": [round(v, 4) for v in frame],
     })
-    with open(record_path, "w", encoding="utf-8") as f:
-        json.dump(record, f, ensure_ascii=False, indent=2)
-        f.write("\n")
+    S.write_json(record_path, record)
 
     cat_path = os.path.join(CATALOGUE, f"{name}.json")
     entry = {"id": stage_id}
@@ -316,9 +314,7 @@ def derive(stage_id, refit):
         if refit or key not in entry:
             entry[key] = value
     os.makedirs(CATALOGUE, exist_ok=True)
-    with open(cat_path, "w", encoding="utf-8") as f:
-        json.dump(entry, f, ensure_ascii=False, indent=2)
-        f.write("\n")
+    S.write_json(cat_path, entry)
     print(f"derive: stage {name}: {record['source']} minus {', '.join(record['removed'])}")
 
 

@@ -188,3 +188,19 @@ def resample(points, count):
         acc += seg
     out.append(points[-1])
     return out
+
+
+def write_json(path, data):
+    """JSON as a designer wants to read it: points and flat records such as keyframes or ranges
+    on one line each, everything else indented."""
+    import json
+    import re
+    text = json.dumps(data, ensure_ascii=False, indent=2)
+    text = re.sub(r"\[\s+(-?[\d.]+),\s+(-?[\d.]+)\s+\]", r"[\1, \2]", text)
+
+    def flat(m):
+        one = re.sub(r"\s*\n\s*", " ", m.group(0)).replace("{ ", "{").replace(" }", "}")
+        return one if len(one) <= 100 else m.group(0)
+    text = re.sub(r"\{[^{}\[\]]*\}", flat, text)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text + "\n")
