@@ -15,6 +15,7 @@
 //    size must lie within its backing array.
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <limits>
 #include <unordered_map>
 #include <unordered_set>
@@ -473,7 +474,7 @@ private:
     std::string _error;
     std::int32_t _rootId = 0;
     std::unordered_set<std::int32_t> _libraries;
-    std::vector<ClassLayout> _layouts;
+    std::deque<ClassLayout> _layouts;  // records nested in members add layouts while a layout is in use
     std::unordered_map<std::int32_t, std::size_t> _layoutById;
     std::unordered_map<std::int32_t, Object> _objects;
 };

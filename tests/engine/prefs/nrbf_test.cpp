@@ -144,7 +144,12 @@ TEST(Nrbf, ReadsTheFreedomsOtherRuntimeVersionsTake) {
     library.insert(library.end(), {0x0C, 9, 0, 0, 0, static_cast<std::uint8_t>(core.size())});
     library.insert(library.end(), core.begin(), core.end());
     library.insert(library.end(), three.begin() + 17, three.end());
-    for (const Bytes* b : {&reordered, &positive, &library}) {
+    // the comparer written inline in its member, in place of a reference
+    Bytes inlined(three.begin(), three.begin() + 0x2AB);
+    inlined.insert(inlined.end(), three.begin() + 0x2B9, three.begin() + 0x355);
+    inlined.insert(inlined.end(), three.begin() + 0x2B0, three.begin() + 0x2B9);
+    inlined.insert(inlined.end(), three.begin() + 0x355, three.begin() + 0x569);
+    for (const Bytes* b : {&reordered, &positive, &library, &inlined}) {
         Result<NrbfValue> value = ReadNrbf(*b);
         ASSERT_TRUE(value) << value.error();
         EXPECT_EQ(std::get<NrbfIntBoolDict>(*value), (NrbfIntBoolDict{{1, true}, {2, false}, {3, true}}));
