@@ -7,8 +7,8 @@
 //   OnDisable    on losing either
 //   OnDestroy    when swept at the end of the frame (children before parent); only if awoken
 //   OnApplicationPause(bool), OnApplicationFocus(bool)   when the app is paused or loses focus
-// Tasks started here are stopped when the component is destroyed or disabled (its object
-// deactivated included); delayed calls are dropped when it is destroyed.
+// Tasks started here are stopped when the component is destroyed or its object deactivated
+// (disabling only the component leaves them running); delayed calls are dropped when it is destroyed.
 #pragma once
 
 #include <cstdint>
@@ -52,7 +52,7 @@ public:
     T* GetComponent() const;
 
     // Starts a task owned by this component: it runs at once up to its first wait. Starting a task
-    // on a component that is not active and enabled does nothing and logs a warning.
+    // on a component whose object is inactive or destroyed does nothing and logs a warning.
     task::TaskHandle StartTask(task::Task task);
     // Cancels every task this component started.
     void StopTasks();
@@ -97,7 +97,12 @@ private:
     friend class Engine;
     friend class Scene;
 
+    // Hooks with their bookkeeping; safe to call when there is nothing to do.
+    void RunEnable();
+    void RunDisable(bool stopTasks);
+
     SceneObject* _owner = nullptr;
+    std::size_t _engineIndex = 0;  // position in the engine's component list
     bool _enabled = true;
     bool _awoken = false;       // OnAwake has run
     bool _enabledCalled = false;  // OnEnable ran and OnDisable has not since

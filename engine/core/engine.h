@@ -147,9 +147,12 @@ public:
 
     // Internal: called by objects and components as their state changes.
     void RegisterComponent(Component& component);
+    void UnregisterComponent(Component& component);
     void WakeComponent(Component& component);
-    void MarkForSweep() { _sweepPending = true; }
-    bool IsSceneHeld(const Scene& scene) const;
+    void QueueStart(Component& component);
+    void QueueDestroy(SceneObject& object);
+    void QueueDestroy(Component& component);
+    bool IsSceneHeld(const Scene& scene) const { return !scene.IsLoaded(); }
 
 private:
     struct System {
@@ -171,6 +174,9 @@ private:
     void UnloadScene(Scene& scene);
     void AwakeHierarchy(SceneObject& object);
     void DestroyObjectNow(SceneObject& object);
+    void DisableTree(SceneObject& object);
+    void DestroyTree(SceneObject& object);
+    void DestroyComponentNow(Component& component);
     void CompactComponents();
 
     std::unique_ptr<TimeDriver> _driver;
@@ -189,14 +195,16 @@ private:
     std::vector<PendingLoad> _loads;
     std::string _pendingSyncLoad;
 
-    std::vector<Component*> _components;  // every live component, in creation order
+    std::vector<Component*> _components;  // every live component, in creation order; nullptr once gone
+    bool _componentsHoles = false;
     std::vector<Handle<Component>> _startQueue;
+    std::vector<Handle<SceneObject>> _destroyObjects;
+    std::vector<Handle<Component>> _destroyComponents;
     std::vector<System> _systems[FRAME_PHASE_COUNT];
     SystemId _nextSystemId = 1;
 
     FramePhase _phase = FramePhase::Messages;
     bool _inFrame = false;
-    bool _sweepPending = false;
     bool _shutDown = false;
     bool _focused = true;
     bool _paused = false;
@@ -221,5 +229,9 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     return Service<Engine>::Get().FindObjectsOfType<T>(includeInactive);
 }
 inline void DontDestroyOnLoad(SceneObject& object) { Service<Engine>::Get().DontDestroyOnLoad(object); }
+
+// Elapsed seconds for a WallClock that runs with this engine's real-time clock (so that stepping
+// the time driver moves the wall clock too). The engine must outlive the clock.
+std::function<double()> RealtimeElapsedSource(const Engine& engine);
 
 }  // namespace engine

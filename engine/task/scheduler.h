@@ -120,6 +120,7 @@ private:
     std::uint64_t _sequence = 0;
 
     std::vector<DelayedCall> _calls;
+    std::vector<std::pair<double, std::uint64_t>> _dueCalls;  // kept to spare an allocation a frame
     std::uint64_t _nextCallId = 1;
     bool _runningCalls = false;
 };
