@@ -18,6 +18,10 @@
 
 namespace engine::platform {
 
+// The engine's own Android player class; its static field "currentActivity" is the activity that
+// native SDK calls take as their first argument.
+inline constexpr const char* ANDROID_PLAYER_CLASS = "com.drawfix.engine.PlayerActivity";
+
 // An opaque Java object handed across the bridge (the current activity, for example). Compares by
 // identity; an empty one (id 0) is Java's null.
 struct JavaObject {

@@ -1,0 +1,36 @@
+// Settings of the SDK layer that are not compiled in: the service keys the publisher issues (a key
+// in the binary can be read by anyone who has it, so they come from the deployment's settings file),
+// and the ad-show watchdog. Read from DATA/sdk-settings.json:
+// {"adAppKey": "...", "gaGameKey": "...", "gaSecretKey": "...", "tenjinKey": "...",
+//  "umengAppKey": "...", "showWatchdogSeconds": 120}
+// Reached through engine::Service<SdkSettings>; without one, the defaults hold (empty keys). The keys
+// are never written to the log.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "engine/core/result.h"
+
+namespace game::sdk {
+
+struct SdkSettings {
+    std::string adAppKey;     // ad SDK application key (TOPON_APPKEY, KORVO_SDK_APPKEY)
+    std::string gaGameKey;    // GameAnalytics game key
+    std::string gaSecretKey;  // GameAnalytics secret key
+    std::string tenjinKey;    // Tenjin API key
+    std::string umengAppKey;  // Umeng application key
+    // Real seconds a shown ad may go without its close or failure message before the adapter
+    // reports a failed show itself (typically 120).
+    double showWatchdogSeconds = 120.0;
+
+    static engine::Result<SdkSettings> Parse(std::string_view json);
+    // DATA/sdk-settings.json; the defaults when absent, the defaults and one error line with the
+    // reason when it does not parse.
+    static SdkSettings LoadOrDefaults(const std::filesystem::path& dataDir);
+    // The installed settings, or the defaults.
+    static const SdkSettings& Current();
+};
+
+}  // namespace game::sdk
