@@ -146,22 +146,25 @@ def band_midline(path):
     side (small gap relative to their length) and average them."""
     n = 240
     ring = sample(path, n + 1)[:-1]
-    best = None
-    step = 4
-    for i in range(0, n, step):
-        for j in range(i + 12, i + n - 12, step):
-            a = [ring[k % n] for k in range(i, j + 1)]
-            b = [ring[k % n] for k in range(j, i + n + 1)][::-1]
-            ra, rb = S.resample(a, 24), S.resample(b, 24)
-            mid = [((p[0] + q[0]) / 2, (p[1] + q[1]) / 2) for p, q in zip(ra, rb)]
-            length = S.polyline_length(mid)
-            if length <= 0:
-                continue
-            gap = sum(math.dist(p, q) for p, q in zip(ra, rb)) / len(ra)
-            score = gap / length
-            if best is None or score < best[0]:
-                best = (score, mid)
-    return best[1]
+
+    def split(i, j):
+        a = [ring[k % n] for k in range(i, j + 1)]
+        b = [ring[k % n] for k in range(j, i + n + 1)][::-1]
+        ra, rb = S.resample(a, 24), S.resample(b, 24)
+        mid = [((p[0] + q[0]) / 2, (p[1] + q[1]) / 2) for p, q in zip(ra, rb)]
+        length = S.polyline_length(mid)
+        if length <= 0:
+            return None
+        gap = sum(math.dist(p, q) for p, q in zip(ra, rb)) / len(ra)
+        return (gap / length, i, j, mid)
+
+    # A coarse search over the ways to cut the outline in two, then a fine one around the best.
+    best = min(filter(None, (split(i, j) for i in range(0, n, 4) for j in range(i + 12, i + n - 12, 4))),
+               key=lambda c: c[0])
+    _, bi, bj, _ = best
+    fine = filter(None, (split(i, j) for i in range(bi - 4, bi + 5) for j in range(bj - 4, bj + 5)
+                         if 12 <= j - i <= n - 12))
+    return min([best, *fine], key=lambda c: c[0])[3]
 
 
 def answer_line_source(doc, spec):
