@@ -56,7 +56,7 @@ const char* ToString(FramePhase phase);
 
 // Creation parameters of an engine.
 struct EngineDef {
-    std::unique_ptr<TimeDriver> driver;  // fixed 1/60 s steps when empty
+    std::unique_ptr<TimeDriver> driver = nullptr;  // fixed 1/60 s steps when empty
     float fixedDeltaTime = 0.02f;        // seconds per fixed step
     std::string firstSceneName = "Main"; // the empty scene the engine starts with
 };
