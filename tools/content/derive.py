@@ -290,9 +290,11 @@ def derive(stage_id, refit):
     part = (min(p[0] for p in corners), min(p[1] for p in corners),
             max(p[0] for p in corners), max(p[1] for p in corners))
 
+    record.pop("title", None)
     record.update({
         "package": S.package_version(),
-        "title": text_of(original, ".//cc:Work/dc:title"),
+        # Titles are often copied from another drawing (the mug says "book_01"): kept as found.
+        "title_in_file": text_of(original, ".//cc:Work/dc:title"),
         "creator": text_of(original, ".//cc:Work/dc:creator"),
         "licence_in_file": licence,
         "frame": [round(v, 4) for v in frame],

@@ -196,11 +196,11 @@ def write_json(path, data):
     import json
     import re
     text = json.dumps(data, ensure_ascii=False, indent=2)
-    text = re.sub(r"\[\s+(-?[\d.]+),\s+(-?[\d.]+)\s+\]", r"[\1, \2]", text)
-
     def flat(m):
-        one = re.sub(r"\s*\n\s*", " ", m.group(0)).replace("{ ", "{").replace(" }", "}")
+        one = re.sub(r"\s*\n\s*", " ", m.group(0))
+        one = one.replace("{ ", "{").replace(" }", "}").replace("[ ", "[").replace(" ]", "]")
         return one if len(one) <= 100 else m.group(0)
+    text = re.sub(r"\[[^{}\[\]]*\]", flat, text)
     text = re.sub(r"\{[^{}\[\]]*\}", flat, text)
     with open(path, "w", encoding="utf-8") as f:
         f.write(text + "\n")
