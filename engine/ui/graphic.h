@@ -1,0 +1,49 @@
+// Graphic: the base of everything the renderer paints in a UI rectangle (images, raw images, text).
+// It carries the colour, the tint a button puts on it, and whether pointer raycasts hit it. A
+// raycast target is hit whatever its colour: a fully transparent answer area stays hit-testable.
+// Needs a UiRect on its object (one is added when missing).
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/ui/color.h"
+#include "engine/ui/vector.h"
+
+namespace engine::ui {
+
+class UiRect;
+class UiSystem;
+
+class Graphic : public Component {
+public:
+    ~Graphic() override;
+
+    Color GetColor() const { return _color; }
+    void SetColor(Color color) { _color = color; }
+    // The state colour of a button that drives this graphic (white when none).
+    Color Tint() const { return _tint; }
+    void SetTint(Color tint) { _tint = tint; }
+    // What the renderer paints: the colour times the tint.
+    Color DrawColor() const { return _color * _tint; }
+
+    bool IsRaycastTarget() const { return _raycastTarget; }
+    void SetRaycastTarget(bool on) { _raycastTarget = on; }
+
+    UiRect& Rect() const;
+    // True when a point in the rectangle's local space hits this graphic; the whole rectangle
+    // unless a kind of graphic says otherwise.
+    virtual bool HitsLocalPoint(Vec2 local) const;
+
+protected:
+    void OnCreate() override;
+
+private:
+    friend class UiSystem;
+    Color _color = Color::White();
+    Color _tint = Color::White();
+    bool _raycastTarget = true;
+    UiSystem* _system = nullptr;  // where this graphic is registered
+    mutable UiRect* _rect = nullptr;  // the UiRect on the same object: it lives as long as this does
+    int _registryIndex = -1;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,253 @@
+// UiRect geometry.
+//
+// A rectangle's place follows from its parent's rectangle P (in the parent's local space, lower
+// left at -parentPivot * parentSize):
+//   anchor box   = P.min + P.size * anchorMin  ..  P.min + P.size * anchorMax
+//   size         = anchor box size + sizeDelta
+//   local pivot  = anchor box min + anchor box size * pivot + anchoredPosition
+//   local matrix = translate(local pivot, z) * rotate(localRotation) * scale(localScale)
+//   world matrix = parent world matrix * local matrix
+// A root (no UiRect above it) sits in a zero-sized parent rectangle at the world origin, so its
+// anchored position is its world position; a canvas drives its root rectangle to the screen.
+//
+// Everything derived is cached. A cache is good while its stamp equals the UI's epoch, which every
+// setter bumps, and while the object's parent is the one seen when it was filled. The UI bumps the
+// epoch once a frame as well, which picks up parents changed behind our back by
+// SceneObject::SetParent.
+#include "engine/ui/ui_rect.h"
+
+#include <cmath>
+
+#include "engine/ui/ui_system.h"
+
+namespace engine::ui {
+
+namespace {
+
+UiRect* FindParentRect(const SceneObject& object) {
+    for (SceneObject* p = object.Parent(); p; p = p->Parent())
+        if (UiRect* r = p->GetComponent<UiRect>()) return r;
+    return nullptr;
+}
+
+float SafeDivide(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
+
+}  // namespace
+
+void UiRect::Changed() {
+    if (UiSystem* ui = FindUi()) ui->Invalidate();
+    _epoch = 0;
+}
+
+void UiRect::Ensure() const {
+    UiSystem* ui = FindUi();
+    const std::uint64_t epoch = ui ? ui->Epoch() : 0;
+    SceneObject* parentObject = Owner().Parent();
+    if (epoch != 0 && _epoch == epoch && _parentObject.Get() == parentObject) return;
+
+    UiRect* parent = nullptr;
+    if (parentObject) {
+        // The nearest rectangle above rarely changes without the direct parent changing.
+        parent = (_parentObject.Get() == parentObject) ? _parent.Get() : nullptr;
+        if (!parent || parent->IsDestroyed()) parent = FindParentRect(Owner());
+    }
+    _parentObject = Handle<SceneObject>(parentObject);
+    _parent = Handle<UiRect>(parent);
+
+    Rect parentRect;
+    Affine parentWorld;
+    float parentRotation = 0.0f;
+    Vec3 parentScale{1.0f, 1.0f, 1.0f};
+    if (parent) {
+        parent->Ensure();
+        const Vec2 ps = parent->_size;
+        parentRect = Rect{-parent->_pivot.x * ps.x, -parent->_pivot.y * ps.y, ps.x, ps.y};
+        parentWorld = parent->_world;
+        parentRotation = parent->_worldRotation;
+        parentScale = parent->_lossyScale;
+    }
+    const Vec2 boxMin = parentRect.Min() + parentRect.Size().Scaled(_anchorMin);
+    const Vec2 boxMax = parentRect.Min() + parentRect.Size().Scaled(_anchorMax);
+    const Vec2 box = boxMax - boxMin;
+    _size = box + _sizeDelta;
+    _localPivot = boxMin + box.Scaled(_pivot) + _anchoredPosition;
+    _world = parentWorld * Affine::Trs(Vec3(_localPivot, _localZ), _localRotation, _localScale);
+    _inverse = _world.Inverse();
+    _worldRotation = parentRotation + _localRotation;
+    _lossyScale = {parentScale.x * _localScale.x, parentScale.y * _localScale.y, parentScale.z * _localScale.z};
+    _epoch = epoch;
+    ++_version;
+}
+
+std::uint64_t UiRect::GeometryVersion() const {
+    Ensure();
+    return _version;
+}
+
+void UiRect::SetAnchorMin(Vec2 anchor) {
+    _anchorMin = anchor;
+    Changed();
+}
+
+void UiRect::SetAnchorMax(Vec2 anchor) {
+    _anchorMax = anchor;
+    Changed();
+}
+
+void UiRect::SetAnchors(Vec2 min, Vec2 max) {
+    _anchorMin = min;
+    _anchorMax = max;
+    Changed();
+}
+
+void UiRect::SetPivot(Vec2 pivot) {
+    _pivot = pivot;
+    Changed();
+}
+
+void UiRect::SetSizeDelta(Vec2 sizeDelta) {
+    _sizeDelta = sizeDelta;
+    Changed();
+}
+
+void UiRect::SetAnchoredPosition(Vec2 position) {
+    _anchoredPosition = position;
+    Changed();
+}
+
+void UiRect::SetLocalRotation(float degrees) {
+    _localRotation = degrees;
+    Changed();
+}
+
+void UiRect::SetLocalScale(Vec3 scale) {
+    _localScale = scale;
+    Changed();
+}
+
+Rect UiRect::GetRect() const {
+    Ensure();
+    return Rect{-_pivot.x * _size.x, -_pivot.y * _size.y, _size.x, _size.y};
+}
+
+Vec2 UiRect::Size() const {
+    Ensure();
+    return _size;
+}
+
+void UiRect::SetSize(Vec2 size) {
+    Ensure();
+    const Vec2 box = _size - _sizeDelta;
+    SetSizeDelta(size - box);
+}
+
+Vec3 UiRect::LocalPosition() const {
+    Ensure();
+    return Vec3(_localPivot, _localZ);
+}
+
+void UiRect::SetLocalPosition(Vec3 position) {
+    Ensure();
+    _anchoredPosition += position.xy() - _localPivot;
+    _localZ = position.z;
+    Changed();
+}
+
+Vec3 UiRect::Position() const {
+    Ensure();
+    return Vec3(_world.tx, _world.ty, _world.tz);
+}
+
+void UiRect::SetPosition(Vec3 world) {
+    Ensure();
+    UiRect* parent = _parent.Get();
+    SetLocalPosition(parent ? parent->InverseTransformPoint(world) : world);
+}
+
+float UiRect::Rotation() const {
+    Ensure();
+    return _worldRotation;
+}
+
+void UiRect::SetRotation(float degrees) {
+    Ensure();
+    const UiRect* parent = _parent.Get();
+    SetLocalRotation(parent ? degrees - parent->Rotation() : degrees);
+}
+
+Vec3 UiRect::LossyScale() const {
+    Ensure();
+    return _lossyScale;
+}
+
+const Affine& UiRect::LocalToWorld() const {
+    Ensure();
+    return _world;
+}
+
+const Affine& UiRect::WorldToLocal() const {
+    Ensure();
+    return _inverse;
+}
+
+std::array<Vec3, 4> UiRect::WorldCorners() const {
+    const Rect r = GetRect();
+    return {TransformPoint(Vec3(r.x, r.y)), TransformPoint(Vec3(r.x, r.y + r.height)),
+            TransformPoint(Vec3(r.x + r.width, r.y + r.height)), TransformPoint(Vec3(r.x + r.width, r.y))};
+}
+
+Vec2 UiRect::ScreenToLocal(Vec2 screen) const {
+    const UiSystem* ui = FindUi();
+    const Vec2 world = ui ? ui->ScreenToWorld(screen) : screen;
+    return WorldToLocal().Apply(world);
+}
+
+Vec2 UiRect::LocalToScreen(Vec3 local) const {
+    const UiSystem* ui = FindUi();
+    const Vec2 world = TransformPoint(local).xy();
+    return ui ? ui->WorldToScreen(world) : world;
+}
+
+bool UiRect::ContainsScreenPoint(Vec2 screen) const { return GetRect().Contains(ScreenToLocal(screen)); }
+
+bool UiRect::ContainsWorldPoint(Vec2 world) const { return GetRect().Contains(WorldToLocal().Apply(world)); }
+
+UiRect* UiRect::ParentRect() const {
+    Ensure();
+    return _parent.Get();
+}
+
+void UiRect::SetParent(SceneObject* parent, bool keepWorld) {
+    if (!keepWorld) {
+        Owner().SetParent(parent);
+        Changed();
+        return;
+    }
+    const Vec3 position = Position();
+    const float rotation = Rotation();
+    const Vec3 scale = LossyScale();
+    const Vec2 size = Size();
+
+    Owner().SetParent(parent);
+    Changed();
+
+    UiRect* newParent = ParentRect();
+    Vec3 parentScale{1.0f, 1.0f, 1.0f};
+    float parentRotation = 0.0f;
+    if (newParent) {
+        parentScale = newParent->LossyScale();
+        parentRotation = newParent->Rotation();
+    }
+    _localScale = {SafeDivide(scale.x, parentScale.x), SafeDivide(scale.y, parentScale.y),
+                   SafeDivide(scale.z, parentScale.z)};
+    _localRotation = rotation - parentRotation;
+    Changed();
+    SetSize(size);
+    SetPosition(position);
+}
+
+void UiRect::SetSiblingIndex(int index) { Owner().SetSiblingIndex(index); }
+
+void UiRect::SetAsLastSibling() { Owner().SetAsLastSibling(); }
+
+}  // namespace engine::ui

@@ -1,0 +1,130 @@
+#include "engine/ui/ui_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/area_2d.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/grid_layout.h"
+
+namespace engine::ui {
+
+namespace {
+
+template <class T>
+void EraseValue(std::vector<T*>& list, T* value) {
+    auto it = std::find(list.begin(), list.end(), value);
+    if (it != list.end()) list.erase(it);
+}
+
+}  // namespace
+
+UiSystem::UiSystem(UiSettings settings) : _settings(settings), _events(*this) { UpdateScale(); }
+
+UiSystem::~UiSystem() {
+    Detach();
+    // Components that outlive the system must not reach back into it.
+    for (Graphic* g : _graphics) g->_system = nullptr;
+    for (Area2D* a : _areas) a->_system = nullptr;
+    for (Canvas* c : _canvases) c->_system = nullptr;
+    for (GridLayout* g : _grids) g->_system = nullptr;
+}
+
+void UiSystem::Attach(Engine& engine) {
+    Detach();
+    _engine = &engine;
+    _systems.push_back(engine.AddSystem(FramePhase::Input, [this] {
+        // Parents changed behind the UI's back (SceneObject::SetParent) are seen from here on.
+        Invalidate();
+        _events.ProcessQueued();
+    }));
+    _systems.push_back(engine.AddSystem(FramePhase::LateUpdate, [this] { RunLayouts(); }));
+}
+
+void UiSystem::Detach() {
+    if (_engine && Service<Engine>::TryGet() == _engine) {
+        for (Engine::SystemId id : _systems) _engine->RemoveSystem(id);
+    }
+    _systems.clear();
+    _engine = nullptr;
+}
+
+void UiSystem::UpdateScale() {
+    const Vec2 ref = _settings.referenceResolution;
+    const float w = static_cast<float>(std::max(1, _settings.screenWidth));
+    const float h = static_cast<float>(std::max(1, _settings.screenHeight));
+    if (ref.x <= 0.0f || ref.y <= 0.0f) {
+        _scale = 1.0f;
+        return;
+    }
+    const float match = std::clamp(_settings.matchWidthOrHeight, 0.0f, 1.0f);
+    const float logWidth = std::log2(w / ref.x);
+    const float logHeight = std::log2(h / ref.y);
+    _scale = std::exp2(logWidth + (logHeight - logWidth) * match);
+}
+
+void UiSystem::SetScreenSize(int width, int height) {
+    _settings.screenWidth = std::max(1, width);
+    _settings.screenHeight = std::max(1, height);
+    UpdateScale();
+    for (Canvas* c : _canvases) c->Fit();
+    Invalidate();
+}
+
+std::span<Canvas* const> UiSystem::Canvases() const {
+    _sortedCanvases.clear();
+    for (Canvas* c : _canvases)
+        if (c->IsActiveAndEnabled() && !c->IsDestroyed() && !c->Owner().IsDestroyed()) _sortedCanvases.push_back(c);
+    std::stable_sort(_sortedCanvases.begin(), _sortedCanvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return _sortedCanvases;
+}
+
+void UiSystem::RunLayouts() {
+    for (std::size_t i = 0; i < _grids.size(); ++i) {
+        GridLayout* g = _grids[i];
+        if (g->IsActiveAndEnabled()) g->Apply();
+    }
+}
+
+void UiSystem::Register(Graphic& graphic) {
+    graphic._registryIndex = static_cast<int>(_graphics.size());
+    _graphics.push_back(&graphic);
+}
+
+void UiSystem::Unregister(Graphic& graphic) {
+    const int i = graphic._registryIndex;
+    if (i < 0 || i >= static_cast<int>(_graphics.size()) || _graphics[i] != &graphic) return;
+    _graphics[i] = _graphics.back();
+    _graphics[i]->_registryIndex = i;
+    _graphics.pop_back();
+    graphic._registryIndex = -1;
+}
+
+void UiSystem::Register(Area2D& area) {
+    area._registryIndex = static_cast<int>(_areas.size());
+    _areas.push_back(&area);
+}
+
+void UiSystem::Unregister(Area2D& area) {
+    const int i = area._registryIndex;
+    if (i < 0 || i >= static_cast<int>(_areas.size()) || _areas[i] != &area) return;
+    _areas[i] = _areas.back();
+    _areas[i]->_registryIndex = i;
+    _areas.pop_back();
+    area._registryIndex = -1;
+}
+
+void UiSystem::Register(Canvas& canvas) {
+    _canvases.push_back(&canvas);
+    _canvasOrderDirty = true;
+}
+
+void UiSystem::Unregister(Canvas& canvas) { EraseValue(_canvases, &canvas); }
+
+void UiSystem::Register(GridLayout& grid) { _grids.push_back(&grid); }
+
+void UiSystem::Unregister(GridLayout& grid) { EraseValue(_grids, &grid); }
+
+}  // namespace engine::ui
