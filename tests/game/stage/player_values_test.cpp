@@ -1,0 +1,56 @@
+// The player's values read their defaults on a fresh install and store booleans as 1 and 0.
+#include <gtest/gtest.h>
+
+#include "engine/core/service.h"
+#include "engine/prefs/prefs_store.h"
+#include "game/stage/player_values.h"
+
+namespace game::stage {
+namespace {
+
+using engine::prefs::PrefsStore;
+
+struct PlayerValues : ::testing::Test {
+    engine::ScopedService<PrefsStore> prefs{PrefsStore::OpenInMemory()};
+};
+
+TEST_F(PlayerValues, AFreshInstallReadsTheDefaults) {
+    EXPECT_EQ(ClearedStageLevel::Value(), 0);
+    EXPECT_EQ(TotalCoin::Value(), 0);
+    EXPECT_EQ(RoomLevel::Value(), 0);
+    EXPECT_EQ(InterstitialShowTimes::Value(), 0);
+    EXPECT_EQ(RewardShowTimes::Value(), 0);
+    EXPECT_EQ(CountFromNotification::Value(), 0);
+    EXPECT_FALSE(InstagramFollowButtonTapped::Value());
+    EXPECT_TRUE(SoundActive::Value());
+    EXPECT_TRUE(VibrationActive::Value());
+    EXPECT_TRUE(prefs->Entries().empty());  // reading writes nothing
+}
+
+TEST_F(PlayerValues, OnlyAStoredOneReadsAsTrue) {
+    struct Case {
+        std::int32_t stored;
+        bool reads;
+    };
+    for (const Case c : {Case{1, true}, {0, false}, {2, false}, {-1, false}}) {
+        prefs->SetInt(SoundActive::KEY, c.stored);
+        EXPECT_EQ(SoundActive::Value(), c.reads) << "stored " << c.stored;
+    }
+}
+
+TEST_F(PlayerValues, WritesGoToTheirKeysAndWaitForTheFrameLoopToFlush) {
+    ClearedStageLevel::SetValue(12);
+    TotalCoin::SetValue(340);
+    VibrationActive::SetValue(false);
+    InstagramFollowButtonTapped::SetValue(true);
+    EXPECT_EQ(prefs->GetInt("ClearedLevel"), 12);
+    EXPECT_EQ(prefs->GetInt("TotalCoin"), 340);
+    EXPECT_EQ(prefs->GetInt("VibrationActive", -5), 0);
+    EXPECT_EQ(prefs->GetInt("InstagramFollowButtonTapped"), 1);
+    EXPECT_EQ(ClearedStageLevel::Value(), 12);
+    EXPECT_FALSE(VibrationActive::Value());
+    EXPECT_TRUE(prefs->IsDirty());
+}
+
+}  // namespace
+}  // namespace game::stage
