@@ -85,5 +85,19 @@ wait "$HOLDER" 2>/dev/null
 HOLDER=""
 check 0 "12" get ClearedLevel
 
+# A store that is no database is kept aside, the error says so, and a fresh store takes over.
+BROKEN="$(mktemp -d)"
+printf 'not a database' >"$BROKEN/prefs.sqlite"
+err="$("$BIN" prefs --data-dir "$BROKEN" set TotalCoin --int 3 2>&1 >/dev/null)"
+code=$?
+kept=("$BROKEN"/prefs.sqlite.broken-*)
+if [ "$code" != 0 ] || [[ "$err" != *"is damaged"* ]] || [ ! -f "${kept[0]}" ] ||
+    [ "$(cat "${kept[0]}")" != "not a database" ] ||
+    [ "$("$BIN" prefs --data-dir "$BROKEN" get TotalCoin 2>/dev/null)" != 3 ]; then
+    echo "FAIL: a damaged store: exit $code, stderr '$err', kept '${kept[*]}'"
+    failures=$((failures + 1))
+fi
+rm -rf "$BROKEN"
+
 [ "$failures" = 0 ] && echo "prefs CLI: all passed"
 exit "$failures"
