@@ -314,6 +314,11 @@ def derive(stage_id, refit):
         "widthRange": fit_range(max(xs) - min(xs)),
         "heightRange": fit_range(max(ys) - min(ys)),
     }
+    if S.is_nearly_straight(line):
+        # A straight stroke along a wavy string is thinner across than the string: the smaller
+        # side of the box may go down to nothing.
+        thin = "widthRange" if max(xs) - min(xs) < max(ys) - min(ys) else "heightRange"
+        fitted[thin]["min"] = 0.0
     fitted["navigation"] = propose_guide(fitted["answerArea"], record.get("guide", "arrow"))
     for key, value in fitted.items():
         if refit or key not in entry:

@@ -204,3 +204,12 @@ def write_json(path, data):
     text = re.sub(r"\{[^{}\[\]]*\}", flat, text)
     with open(path, "w", encoding="utf-8") as f:
         f.write(text + "\n")
+
+
+STRAIGHT_ENOUGH = 0.75   # chord / length above which a part may be drawn as one straight stroke
+
+
+def is_nearly_straight(line):
+    """A string, pole, stick or stalk: a player may fairly draw it as one straight stroke."""
+    length = polyline_length(line)
+    return length > 0 and math.dist(line[0], line[-1]) / length >= STRAIGHT_ENOUGH
