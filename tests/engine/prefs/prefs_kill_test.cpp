@@ -94,12 +94,24 @@ std::string IntegrityCheck(const fs::path& file) {
     return verdict;
 }
 
+// A data folder that is removed however the test ends.
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        char pattern[] = "/tmp/drawfix-prefs-kill-XXXXXX";
+        if (mkdtemp(pattern)) path = pattern;
+    }
+    ~TempDir() {
+        if (!path.empty()) fs::remove_all(path);
+    }
+};
+
 }  // namespace
 
 TEST(PrefsKill, EveryAcknowledgedWriteSurvivesSigkill) {
-    char pattern[] = "/tmp/drawfix-prefs-kill-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path dir = pattern;
+    const TempDir temp;
+    ASSERT_FALSE(temp.path.empty());
+    const fs::path& dir = temp.path;
     const fs::path file = PrefsStore::FileIn(dir);
 
     int last = 0;  // the highest acknowledged write so far; all of 1..last must be in the store
@@ -119,5 +131,4 @@ TEST(PrefsKill, EveryAcknowledgedWriteSurvivesSigkill) {
         for (int i = 1; i <= last; ++i)
             ASSERT_EQ(store.value()->GetInt(engine::Format("stress_{}", i), -1), i) << "lost write " << i;
     }
-    fs::remove_all(dir);
 }
