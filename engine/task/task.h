@@ -11,6 +11,9 @@
 // component was destroyed or deactivated; its frame and everything it awaited is destroyed).
 // Lifetime: a Task object owns its coroutine until it is started or awaited; a started task is owned
 // by the scheduler and referred to by TaskHandle. Re-read handles after every co_await.
+// Write tasks as member functions (Task Nudge();) or as lambdas that outlive them: a lambda's
+// captures live in the lambda object, not in the task, so `StartTask([&]() -> Task {...}())` reads
+// freed memory after its first wait. Parameters are copied into the task and are safe.
 #pragma once
 
 #include <coroutine>
