@@ -9,6 +9,7 @@
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstring>
 #include <fstream>
@@ -66,9 +67,16 @@ bool ReadFile(const std::filesystem::path& file, std::vector<std::byte>& out) {
     return static_cast<bool>(in) || in.eof();
 }
 
+// Serials only ever grow, so an id is never handed out twice in a process.
+std::uint64_t NextSerial() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 }  // namespace
 
 struct Texture::Data {
+    std::uint64_t serial = NextSerial();
     std::string name;
     Filter filter = Filter::Bilinear;
     Wrap wrap = Wrap::Clamp;
@@ -273,6 +281,10 @@ void Texture::MarkChanged() {
     if (!_data) return;
     if (!_data->svg) cairo_surface_mark_dirty(_data->raster.surface);
     ++_data->version;
+}
+
+std::uint64_t Texture::Id() const {
+    return _data ? _data->serial : 0;
 }
 
 std::uint64_t Texture::Version() const {

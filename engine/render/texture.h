@@ -71,6 +71,9 @@ public:
     // Saves the natural-size raster as PNG; false (and a log line) on failure.
     bool SavePng(const std::filesystem::path& file) const;
 
+    // Identity of the shared pixels, never reused in a process (0 when empty): caches key on
+    // it with Version(), so a new texture at a freed address is not mistaken for the old one.
+    std::uint64_t Id() const;
     // Identity of the shared pixels: two copies of one texture compare equal.
     bool operator==(const Texture& other) const { return _data == other._data; }
 

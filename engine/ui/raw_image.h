@@ -17,12 +17,12 @@ class RawImage : public Graphic {
 public:
     const std::shared_ptr<render::Texture>& GetTexture() const { return _texture; }
     void SetTexture(std::shared_ptr<render::Texture> texture) { _texture = std::move(texture); }
-    Rect UvRect() const { return _uv; }
-    void SetUvRect(Rect uv) { _uv = uv; }
+    ui::Rect UvRect() const { return _uv; }
+    void SetUvRect(ui::Rect uv) { _uv = uv; }
 
 private:
     std::shared_ptr<render::Texture> _texture;
-    Rect _uv{0.0f, 0.0f, 1.0f, 1.0f};
+    ui::Rect _uv{0.0f, 0.0f, 1.0f, 1.0f};
 };
 
 }  // namespace engine::ui

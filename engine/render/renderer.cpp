@@ -1,0 +1,493 @@
+// The renderer.
+//
+// 1. Compare: each item of the new list gets a signature (everything that decides its pixels)
+//    and its device bounds, clipped by the clips around it. An item that is new, gone, or whose
+//    signature or bounds changed damages its old and new bounds. Lines report their own
+//    damage: a stroke that grew damages its new segment only.
+// 2. Paint: inside each damaged rectangle the background is cleared and every item that
+//    touches the rectangle is painted again, in list order, through its clips.
+//
+// Presenting a frame costs 15 to 25 frame copies whatever draws it, so "nothing changed" is the
+// answer that matters most: the window then presents nothing.
+#include "engine/render/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+#include "engine/core/log.h"
+#include "engine/render/font_library.h"
+
+namespace engine::render {
+
+namespace {
+
+struct Hasher {
+    std::uint64_t h = 1469598103934665603ull;
+    void Bytes(const void* data, std::size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) {
+            h ^= p[i];
+            h *= 1099511628211ull;
+        }
+    }
+    template <class T>
+    void Add(const T& value) {
+        Bytes(&value, sizeof value);
+    }
+    void Add(std::string_view text) {
+        Add(text.size());
+        Add(std::hash<std::string_view>{}(text));
+    }
+};
+
+std::uint64_t KeyOf(const DrawItem& item) {
+    return item.id * 8 + static_cast<std::uint64_t>(item.kind);
+}
+
+bool NeedsTint(ui::Color c) {
+    return c.r < 1 || c.g < 1 || c.b < 1;
+}
+
+void RoundedRect(cairo_t* cr, double w, double h, double r) {
+    r = std::min({r, w / 2, h / 2});
+    if (r <= 0) {
+        cairo_rectangle(cr, 0, 0, w, h);
+        return;
+    }
+    constexpr double PI = 3.14159265358979323846;
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, w - r, r, r, -PI / 2, 0);
+    cairo_arc(cr, w - r, h - r, r, 0, PI / 2);
+    cairo_arc(cr, r, h - r, r, PI / 2, PI);
+    cairo_arc(cr, r, r, r, PI, 3 * PI / 2);
+    cairo_close_path(cr);
+}
+
+// The part of the box that a Fill material shows, in box space (y down).
+void FillClip(const DrawItem& item, double& x0, double& y0, double& x1, double& y1) {
+    x0 = 0;
+    y0 = 0;
+    x1 = item.width;
+    y1 = item.height;
+    if (!item.material || item.material->GetShader() != Shader::Fill) return;
+    const double f = std::clamp(item.material->GetFloat("_FillAmount"), 0.0f, 1.0f);
+    switch (static_cast<int>(item.material->GetFloat("_FillOrigin"))) {
+        case 1:
+            x0 = item.width * (1 - f);
+            break;
+        case 2:
+            y0 = item.height * (1 - f);
+            break;
+        case 3:
+            y1 = item.height * f;
+            break;
+        default:
+            x1 = item.width * f;
+            break;
+    }
+}
+
+}  // namespace
+
+Renderer::Renderer(FontLibrary& fonts, int width, int height) : _fonts(fonts) {
+    Resize(width, height);
+}
+
+Renderer::~Renderer() {
+    for (auto& [key, t] : _tinted) cairo_surface_destroy(t.surface);
+    if (_cr) cairo_destroy(_cr);
+    if (_frame) cairo_surface_destroy(_frame);
+}
+
+void Renderer::Resize(int width, int height) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (_frame && width == _width && height == _height) return;
+    if (_cr) cairo_destroy(_cr);
+    if (_frame) cairo_surface_destroy(_frame);
+    _width = width;
+    _height = height;
+    _frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    _cr = cairo_create(_frame);
+    _damage.AddAll();
+}
+
+void Renderer::SetBackground(ui::Color color) {
+    if (color == _background) return;
+    _background = color;
+    _damage.AddAll();
+}
+
+std::uint64_t Renderer::Signature(const DrawItem& item, std::uint64_t previousKey) const {
+    Hasher h;
+    h.Add(item.kind);
+    h.Add(previousKey);  // a change of draw order changes what lies on top
+    h.Add(item.transform);
+    h.Add(item.width);
+    h.Add(item.height);
+    switch (item.kind) {
+        case DrawItem::Kind::Box:
+            h.Add(item.color);
+            h.Add(item.cornerRadius);
+            if (item.texture && item.texture->IsValid()) {
+                h.Add(item.texture->Id());
+                h.Add(item.texture->Version());
+                h.Add(item.texture->filter());
+                h.Add(item.texture->wrap());
+                h.Add(item.uv);
+            }
+            if (item.material) {
+                h.Add(item.material->GetShader());
+                h.Add(item.material->Version());
+                h.Add(item.material->GetFloat("_FillAmount"));
+                h.Add(item.material->GetFloat("_FillOrigin"));
+            }
+            break;
+        case DrawItem::Kind::Text:
+            h.Add(item.color);
+            h.Add(item.text);
+            h.Add(item.style.font);
+            h.Add(item.style.size);
+            h.Add(item.style.hAlign);
+            h.Add(item.style.vAlign);
+            h.Add(item.style.wrap);
+            break;
+        case DrawItem::Kind::Particles:
+            if (item.particles) h.Add(item.particles->Version());
+            break;
+        case DrawItem::Kind::Ink:  // the layer reports what its line changed
+        case DrawItem::Kind::PushClip:
+        case DrawItem::Kind::PopClip:
+            break;
+    }
+    if (item.outline) {
+        h.Add(item.outlineColor);
+        h.Add(item.outlineX);
+        h.Add(item.outlineY);
+    }
+    return h.h;
+}
+
+PixelRect Renderer::BoundsOf(const DrawItem& item) {
+    const double ox = item.outline ? std::fabs(item.outlineX) : 0;
+    const double oy = item.outline ? std::fabs(item.outlineY) : 0;
+    switch (item.kind) {
+        case DrawItem::Kind::Box:
+        case DrawItem::Kind::PushClip:
+            return DeviceBounds(item.transform, -ox, -oy, item.width + ox, item.height + oy);
+        case DrawItem::Kind::Text: {
+            double x0, y0, x1, y1;
+            const auto it = _text.find(KeyOf(item));
+            if (it == _text.end()) return {};
+            it->second.Extents(x0, y0, x1, y1);
+            return DeviceBounds(item.transform, std::min(0.0, x0) - ox, std::min(0.0, y0) - oy,
+                                std::max<double>(item.width, x1) + ox,
+                                std::max<double>(item.height, y1) + oy);
+        }
+        case DrawItem::Kind::Ink: {
+            const auto it = _ink.find(KeyOf(item));
+            return it == _ink.end() ? PixelRect{} : it->second.Bounds();
+        }
+        case DrawItem::Kind::Particles:
+            return item.particles ? item.particles->Bounds(item.transform) : PixelRect{};
+        case DrawItem::Kind::PopClip:
+            return {};
+    }
+    return {};
+}
+
+void Renderer::Compare(const DrawList& list) {
+    ++_frameNumber;
+    const auto& items = list.Items();
+    _itemBounds.resize(items.size());
+    _clipStack.clear();
+    std::uint64_t previousKey = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
+        const std::uint64_t key = KeyOf(item);
+        if (item.kind == DrawItem::Kind::PopClip) {
+            if (!_clipStack.empty()) _clipStack.pop_back();
+            _itemBounds[i] = {};
+            continue;
+        }
+        // Bring the kept state up to date first: its bounds depend on it.
+        if (item.kind == DrawItem::Kind::Text) {
+            _text[key].Update(_fonts, item.text, item.style, item.width, item.height);
+        } else if (item.kind == DrawItem::Kind::Ink && item.line) {
+            _ink[key].Sync(*item.line, item.transform, _width, _height, _damage);
+        }
+        PixelRect bounds = BoundsOf(item);
+        if (!_clipStack.empty()) bounds = bounds.Intersect(_clipStack.back());
+        if (bounds.IsEmpty()) bounds = {};
+        _itemBounds[i] = bounds;
+        if (item.kind == DrawItem::Kind::PushClip) _clipStack.push_back(bounds);
+
+        const std::uint64_t signature = Signature(item, previousKey);
+        previousKey = key;
+        Record& record = _records[key];
+        if (record.seen == _frameNumber) {
+            // The same object twice in one list: nothing to compare with, so it is always drawn.
+            _damage.Add(bounds);
+        } else if (record.seen == 0) {
+            _damage.Add(bounds);
+        } else if (record.signature != signature ||
+                   (item.kind != DrawItem::Kind::Ink && !(record.bounds == bounds))) {
+            _damage.Add(record.bounds);
+            _damage.Add(bounds);
+        } else if (item.kind == DrawItem::Kind::Ink && !(record.bounds == bounds) && !_clipStack.empty()) {
+            // A clip around a line moved: what the layer reported is not what shows.
+            _damage.Add(record.bounds);
+            _damage.Add(bounds);
+        }
+        record.signature = signature;
+        record.bounds = bounds;
+        record.seen = _frameNumber;
+    }
+    Sweep();
+}
+
+void Renderer::Sweep() {
+    for (auto it = _records.begin(); it != _records.end();) {
+        if (it->second.seen != _frameNumber) {
+            _damage.Add(it->second.bounds);
+            _ink.erase(it->first);
+            _text.erase(it->first);
+            if (auto t = _tinted.find(it->first); t != _tinted.end()) {
+                cairo_surface_destroy(t->second.surface);
+                _tinted.erase(t);
+            }
+            it = _records.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool Renderer::Render(const DrawList& list) {
+    Compare(list);
+    _stats = {};
+    _damaged.clear();
+    if (_damage.IsEmpty()) return false;
+    for (const PixelRect& r : _damage.Rects(_width, _height)) _damaged.push_back(r);
+    _damage.Clear();
+    for (const PixelRect& r : _damaged) {
+        Paint(list, r);
+        _stats.pixelsDamaged += r.Area();
+    }
+    _stats.rects = static_cast<int>(_damaged.size());
+    cairo_surface_flush(_frame);
+    return !_damaged.empty();
+}
+
+void Renderer::Paint(const DrawList& list, const PixelRect& rect) {
+    cairo_t* cr = _cr;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0);
+    cairo_clip(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, _background.r, _background.g, _background.b, _background.a);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+
+    const auto& items = list.Items();
+    int skipping = 0;  // depth inside a clip that misses the rectangle
+    int open = 0;      // clips pushed on the context
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
+        if (skipping > 0) {
+            if (item.kind == DrawItem::Kind::PushClip) ++skipping;
+            if (item.kind == DrawItem::Kind::PopClip) --skipping;
+            continue;
+        }
+        if (item.kind == DrawItem::Kind::PopClip) {
+            if (open > 0) {
+                cairo_restore(cr);
+                --open;
+            }
+            continue;
+        }
+        const bool touches = _itemBounds[i].Intersects(rect);
+        if (item.kind == DrawItem::Kind::PushClip) {
+            if (!touches) {
+                skipping = 1;
+                continue;
+            }
+            cairo_save(cr);
+            cairo_set_matrix(cr, &item.transform);
+            cairo_rectangle(cr, 0, 0, item.width, item.height);
+            cairo_identity_matrix(cr);
+            cairo_clip(cr);
+            ++open;
+            continue;
+        }
+        if (!touches) continue;
+        ++_stats.itemsDrawn;
+        switch (item.kind) {
+            case DrawItem::Kind::Box:
+                PaintBox(item);
+                break;
+            case DrawItem::Kind::Text:
+                PaintText(item);
+                break;
+            case DrawItem::Kind::Ink:
+                if (auto it = _ink.find(KeyOf(item)); it != _ink.end()) {
+                    cairo_identity_matrix(cr);
+                    it->second.Composite(cr);
+                }
+                break;
+            case DrawItem::Kind::Particles:
+                if (item.particles) item.particles->Draw(cr, item.transform);
+                break;
+            default:
+                break;
+        }
+    }
+    // A list with unbalanced clips must not leave them on the context.
+    for (; open > 0; --open) cairo_restore(cr);
+    cairo_restore(cr);
+}
+
+cairo_surface_t* Renderer::SourceFor(const DrawItem& item) {
+    const Texture& texture = *item.texture;
+    cairo_surface_t* source;
+    int dw = 0, dh = 0;
+    if (texture.IsVector()) {
+        cairo_set_matrix(_cr, &item.transform);
+        DeviceSizeOf(_cr, item.width / std::max(1e-6f, std::fabs(item.uv.width)),
+                     item.height / std::max(1e-6f, std::fabs(item.uv.height)), dw, dh);
+        source = texture.SurfaceForSize(dw, dh);
+    } else {
+        source = texture.Surface();
+    }
+    if (!source || !NeedsTint(item.color)) return source;
+    Hasher h;
+    h.Add(texture.Id());
+    h.Add(texture.Version());
+    h.Add(dw);
+    h.Add(dh);
+    h.Add(item.color.r);
+    h.Add(item.color.g);
+    h.Add(item.color.b);
+    Tinted& tinted = _tinted[KeyOf(item)];
+    if (tinted.key != h.h || !tinted.surface) {
+        if (tinted.surface) cairo_surface_destroy(tinted.surface);
+        tinted.surface = CreateTinted(source, item.color);
+        tinted.key = h.h;
+    }
+    return tinted.surface;
+}
+
+void Renderer::PaintBox(const DrawItem& item) {
+    cairo_t* cr = _cr;
+    if (item.width <= 0 || item.height <= 0) return;
+    const bool picture = item.texture && item.texture->IsValid();
+    if (!picture && item.color.a <= 0 && !item.outline) return;
+    cairo_save(cr);
+    cairo_set_matrix(cr, &item.transform);
+    double x0, y0, x1, y1;
+    FillClip(item, x0, y0, x1, y1);
+    if (x0 > 0 || y0 > 0 || x1 < item.width || y1 < item.height) {
+        if (x1 <= x0 || y1 <= y0) {
+            cairo_restore(cr);
+            return;
+        }
+        cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+        cairo_clip(cr);
+    }
+    cairo_surface_t* source = picture ? SourceFor(item) : nullptr;
+    cairo_set_matrix(cr, &item.transform);
+    const BlitParams params{.width = item.width,
+                            .height = item.height,
+                            .uv = item.uv,
+                            .alpha = item.color.a,
+                            .filter = picture ? item.texture->filter() : Filter::Bilinear,
+                            .wrap = picture ? item.texture->wrap() : Wrap::Clamp};
+    if (item.outline && item.outlineColor.a > 0) {
+        const double offsets[4][2] = {{item.outlineX, item.outlineY},
+                                      {item.outlineX, -item.outlineY},
+                                      {-item.outlineX, item.outlineY},
+                                      {-item.outlineX, -item.outlineY}};
+        const ui::Color oc = item.outlineColor;
+        for (const auto& o : offsets) {
+            cairo_save(cr);
+            cairo_translate(cr, o[0], -o[1]);  // the outline's y is up, box space is y down
+            cairo_set_source_rgba(cr, oc.r, oc.g, oc.b, oc.a * item.color.a);
+            if (source) {
+                // The picture's shape in the outline colour.
+                cairo_pattern_t* mask = cairo_pattern_create_for_surface(source);
+                cairo_matrix_t m;
+                const double tw = cairo_image_surface_get_width(source);
+                const double th = cairo_image_surface_get_height(source);
+                cairo_matrix_init(&m, item.uv.width * tw / item.width, 0, 0,
+                                  item.uv.height * th / item.height, item.uv.x * tw,
+                                  (1.0 - item.uv.y - item.uv.height) * th);
+                cairo_pattern_set_matrix(mask, &m);
+                cairo_pattern_set_filter(mask, CAIRO_FILTER_BILINEAR);
+                cairo_rectangle(cr, 0, 0, item.width, item.height);
+                cairo_clip(cr);
+                cairo_mask(cr, mask);
+                cairo_pattern_destroy(mask);
+            } else {
+                RoundedRect(cr, item.width, item.height, item.cornerRadius);
+                cairo_fill(cr);
+            }
+            cairo_restore(cr);
+        }
+    }
+    if (source) {
+        Blit(cr, source, params);
+    } else if (item.color.a > 0) {
+        cairo_set_source_rgba(cr, item.color.r, item.color.g, item.color.b, item.color.a);
+        RoundedRect(cr, item.width, item.height, item.cornerRadius);
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+}
+
+void Renderer::PaintText(const DrawItem& item) {
+    const auto it = _text.find(KeyOf(item));
+    if (it == _text.end()) return;
+    cairo_t* cr = _cr;
+    cairo_save(cr);
+    cairo_set_matrix(cr, &item.transform);
+    if (item.outline && item.outlineColor.a > 0) {
+        const double offsets[4][2] = {{item.outlineX, item.outlineY},
+                                      {item.outlineX, -item.outlineY},
+                                      {-item.outlineX, item.outlineY},
+                                      {-item.outlineX, -item.outlineY}};
+        ui::Color oc = item.outlineColor;
+        oc.a *= item.color.a;
+        for (const auto& o : offsets) {
+            cairo_save(cr);
+            cairo_translate(cr, o[0], -o[1]);
+            it->second.Draw(cr, oc);
+            cairo_restore(cr);
+        }
+    }
+    it->second.Draw(cr, item.color);
+    cairo_restore(cr);
+}
+
+Texture Renderer::Capture() const {
+    Texture capture = Texture::Create(_width, _height);
+    if (!capture.IsValid()) return capture;
+    cairo_surface_flush(_frame);
+    const unsigned char* src = cairo_image_surface_get_data(_frame);
+    const int srcStride = cairo_image_surface_get_stride(_frame);
+    auto* dst = reinterpret_cast<unsigned char*>(capture.MutablePixels());
+    const int dstStride = capture.Stride();
+    if (srcStride == dstStride) {
+        std::memcpy(dst, src, static_cast<std::size_t>(srcStride) * static_cast<std::size_t>(_height));
+    } else {
+        for (int y = 0; y < _height; ++y) {
+            std::memcpy(dst + y * dstStride, src + y * srcStride, static_cast<std::size_t>(_width) * 4);
+        }
+    }
+    capture.MarkChanged();
+    return capture;
+}
+
+}  // namespace engine::render

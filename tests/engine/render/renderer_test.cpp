@@ -1,0 +1,247 @@
+#include "engine/render/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "engine/render/font_library.h"
+#include "tests/engine/render/golden.h"
+
+namespace engine::render {
+namespace {
+
+using testing::MatchesGolden;
+using testing::SameFrame;
+
+// Frames in these tests are the 1080x1920 canvas at a third of its size.
+constexpr double SCALE = 1.0 / 3.0;
+constexpr int W = 360, H = 640;
+
+FontLibrary& Fonts() {
+    static FontLibrary fonts;  // set up once per test program, as the game does once per run
+    return fonts;
+}
+
+// A box whose lower-left corner is at (x, y) on the canvas (y up), turned by degrees about its centre.
+cairo_matrix_t BoxAt(double x, double y, double w, double h, double degrees = 0) {
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, SCALE, 0, 0, SCALE, x * SCALE, (1920 - y - h) * SCALE);
+    if (degrees != 0) {
+        cairo_matrix_translate(&m, w / 2, h / 2);
+        cairo_matrix_rotate(&m, -degrees * 3.14159265358979 / 180);  // counter-clockwise on screen
+        cairo_matrix_translate(&m, -w / 2, -h / 2);
+    }
+    return m;
+}
+
+cairo_matrix_t World() {
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, SCALE, 0, 0, -SCALE, 0, 1920 * SCALE);
+    return m;
+}
+
+DrawItem Box(std::uint64_t id, double x, double y, double w, double h, ui::Color color, double degrees = 0) {
+    DrawItem item;
+    item.id = id;
+    item.transform = BoxAt(x, y, w, h, degrees);
+    item.width = static_cast<float>(w);
+    item.height = static_cast<float>(h);
+    item.color = color;
+    return item;
+}
+
+struct Scene {
+    Texture star = Texture::Load(DRAWFIX_TEST_DIR "/fixtures/star.svg");
+    Material fill{Shader::Fill};
+    LineRenderer line;
+    ParticleSystem burst{[] {
+        ParticleDef def;
+        def.burst = 30;
+        def.colors = {ui::Color::Hex(0xff5a5f), ui::Color::Hex(0xffd23f), ui::Color::Hex(0x3ddc97)};
+        def.shape = ParticleShape::Square;
+        def.seed = 7;
+        return def;
+    }()};
+    DrawList list;
+
+    Scene() {
+        fill.SetFloat("_FillAmount", 0.6f);
+        for (int i = 0; i <= 20; ++i) {
+            const float t = static_cast<float>(i) / 20;
+            line.AddPosition({150 + 780 * t, 700 + 160 * std::sin(t * 6.28f), 0});
+        }
+        line.SetWidth(36);
+        line.SetColor(ui::Color::Hex(0x222244));
+        burst.SetPosition({540, 420, 0});
+        burst.Play();
+        for (int i = 0; i < 12; ++i) burst.Update(1.0f / 60);
+    }
+
+    void Build() {
+        list.Clear();
+        list.Add(Box(1, 0, 0, 1080, 1920, ui::Color::Hex(0xf4efe6)));
+        DrawItem card = Box(2, 90, 1500, 900, 320, ui::Color::Hex(0xffffff));
+        card.cornerRadius = 40;
+        card.outline = true;
+        card.outlineColor = ui::Color::Hex(0x000000, 0.25f);
+        card.outlineX = 6;
+        card.outlineY = -6;
+        list.Add(card);
+        DrawItem title = Box(3, 90, 1500, 900, 320, ui::Color::Hex(0x333333));
+        title.kind = DrawItem::Kind::Text;
+        title.text = "画线 えをかく Draw";
+        title.style = TextStyle{.font = "Default", .size = 90};
+        list.Add(title);
+
+        DrawItem picture = Box(4, 90, 1050, 380, 380, ui::Color::White());
+        picture.texture = &star;
+        list.Add(picture);
+        DrawItem tinted = Box(5, 610, 1050, 380, 380, ui::Color::Hex(0xff8080));
+        tinted.texture = &star;
+        tinted.outline = true;
+        tinted.outlineColor = ui::Color::Hex(0x202020);
+        tinted.outlineX = 8;
+        tinted.outlineY = 8;
+        list.Add(tinted);
+
+        DrawItem ink;
+        ink.kind = DrawItem::Kind::Ink;
+        ink.id = 6;
+        ink.transform = World();
+        ink.line = &line;
+        list.Add(ink);
+
+        // A turned clip: its child, wider than the clip, shows only inside it.
+        list.Add(Box(11, 640, 120, 300, 300, ui::Color::Hex(0xd8d0c0), 20));
+        DrawItem clip = Box(7, 640, 120, 300, 300, ui::Color::White(), 20);
+        clip.kind = DrawItem::Kind::PushClip;
+        list.Add(clip);
+        list.Add(Box(8, 520, 200, 540, 140, ui::Color::Hex(0x3d7ad6), -15));
+        DrawItem pop;
+        pop.kind = DrawItem::Kind::PopClip;
+        pop.id = 7;
+        list.Add(pop);
+
+        DrawItem bar = Box(9, 90, 60, 900, 50, ui::Color::Hex(0x3ddc97));
+        bar.material = &fill;
+        list.Add(bar);
+
+        DrawItem particles;
+        particles.kind = DrawItem::Kind::Particles;
+        particles.id = 10;
+        particles.transform = World();
+        particles.particles = &burst;
+        list.Add(particles);
+    }
+};
+
+TEST(Renderer, DrawsTheReferenceScene) {
+    Scene scene;
+    scene.Build();
+    Renderer renderer(Fonts(), W, H);
+    ASSERT_TRUE(renderer.Render(scene.list));
+    EXPECT_TRUE(MatchesGolden(renderer.Frame(), "scene"));
+}
+
+TEST(Renderer, AnUnchangedFrameDrawsNothing) {
+    Scene scene;
+    scene.Build();
+    Renderer renderer(Fonts(), W, H);
+    ASSERT_TRUE(renderer.Render(scene.list));
+    scene.Build();
+    EXPECT_FALSE(renderer.Render(scene.list));
+    EXPECT_EQ(renderer.Stats().itemsDrawn, 0);
+}
+
+TEST(Renderer, RedrawsOnlyWhatChangedAndMatchesAFullRedraw) {
+    struct Case {
+        const char* what;
+        void (*change)(Scene&);
+        long long maxDamagedPixels;  // of 360 x 640 = 230400
+        int tolerance = 24;
+    };
+    const Case cases[] = {
+        // Where a new segment meets the line its antialiased rim is laid over the old one: a
+        // slightly darker fringe, never a missing piece (ink and paper differ by about 200).
+        {"a stroke grows by one point",
+         [](Scene& s) {
+             s.line.AddPosition({960, 900, 0});
+         },
+         4000, 96},
+        {"the fill amount changes", [](Scene& s) { s.fill.SetFloat("_FillAmount", 0.9f); }, 6000},
+        {"the stroke is cleared", [](Scene& s) { s.line.SetPositionCount(0); }, 120000},
+        {"particles move", [](Scene& s) { s.burst.Update(1.0f / 60); }, 230400},
+        {"a texture's pixels change", [](Scene& s) { s.star.MarkChanged(); }, 40000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene scene;
+        scene.Build();
+        Renderer stepped(Fonts(), W, H);
+        ASSERT_TRUE(stepped.Render(scene.list));
+        c.change(scene);
+        scene.Build();
+        ASSERT_TRUE(stepped.Render(scene.list));
+        EXPECT_LE(stepped.Stats().pixelsDamaged, c.maxDamagedPixels);
+
+        Renderer fresh(Fonts(), W, H);
+        scene.Build();
+        ASSERT_TRUE(fresh.Render(scene.list));
+        EXPECT_TRUE(SameFrame(stepped.Frame(), fresh.Frame(), c.tolerance));
+    }
+}
+
+TEST(Renderer, ARemovedOrMovedItemLeavesNoTrace) {
+    Renderer renderer(Fonts(), W, H);
+    DrawList list;
+    list.Add(Box(1, 0, 0, 1080, 1920, ui::Color::Hex(0xffffff)));
+    list.Add(Box(2, 100, 100, 200, 200, ui::Color::Hex(0xff0000)));
+    list.Add(Box(3, 600, 100, 200, 200, ui::Color::Hex(0x0000ff)));
+    ASSERT_TRUE(renderer.Render(list));
+
+    DrawList after;
+    after.Add(Box(1, 0, 0, 1080, 1920, ui::Color::Hex(0xffffff)));
+    after.Add(Box(3, 600, 900, 200, 200, ui::Color::Hex(0x0000ff)));
+    ASSERT_TRUE(renderer.Render(after));
+
+    Renderer fresh(Fonts(), W, H);
+    ASSERT_TRUE(fresh.Render(after));
+    EXPECT_TRUE(SameFrame(renderer.Frame(), fresh.Frame()));
+}
+
+TEST(Renderer, SwappingDrawOrderRedrawsTheOverlap) {
+    Renderer renderer(Fonts(), W, H);
+    DrawList list;
+    list.Add(Box(1, 100, 100, 400, 400, ui::Color::Hex(0xff0000)));
+    list.Add(Box(2, 300, 300, 400, 400, ui::Color::Hex(0x00ff00)));
+    ASSERT_TRUE(renderer.Render(list));
+    DrawList swapped;
+    swapped.Add(Box(2, 300, 300, 400, 400, ui::Color::Hex(0x00ff00)));
+    swapped.Add(Box(1, 100, 100, 400, 400, ui::Color::Hex(0xff0000)));
+    ASSERT_TRUE(renderer.Render(swapped));
+    Renderer fresh(Fonts(), W, H);
+    ASSERT_TRUE(fresh.Render(swapped));
+    EXPECT_TRUE(SameFrame(renderer.Frame(), fresh.Frame()));
+}
+
+TEST(Renderer, CaptureCopiesTheFrameIntoANewTexture) {
+    Renderer renderer(Fonts(), W, H);
+    DrawList list;
+    list.Add(Box(1, 0, 0, 1080, 1920, ui::Color::Hex(0x102030)));
+    ASSERT_TRUE(renderer.Render(list));
+    Texture first = renderer.Capture();
+    ASSERT_TRUE(first.IsValid());
+    EXPECT_EQ(first.Width(), W);
+    EXPECT_EQ(first.Height(), H);
+    EXPECT_EQ(first.MutablePixels()[0], 0xff102030u);
+
+    list.Clear();
+    list.Add(Box(1, 0, 0, 1080, 1920, ui::Color::Hex(0xffffff)));
+    ASSERT_TRUE(renderer.Render(list));
+    EXPECT_EQ(first.MutablePixels()[0], 0xff102030u) << "a capture keeps what the screen showed";
+    EXPECT_NE(renderer.Capture().Id(), first.Id());
+}
+
+}  // namespace
+}  // namespace engine::render
