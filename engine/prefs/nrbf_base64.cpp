@@ -28,22 +28,21 @@ std::string Describe(char c) {
 }  // namespace
 
 std::string EncodeBase64(std::span<const std::uint8_t> bytes) {
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
+    std::string out((bytes.size() + 2) / 3 * 4, '=');
+    char* o = out.data();
     std::size_t i = 0;
-    for (; i + 3 <= bytes.size(); i += 3) {
+    for (; i + 3 <= bytes.size(); i += 3, o += 4) {
         const std::uint32_t n = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
-        out += ALPHABET[(n >> 18) & 63];
-        out += ALPHABET[(n >> 12) & 63];
-        out += ALPHABET[(n >> 6) & 63];
-        out += ALPHABET[n & 63];
+        o[0] = ALPHABET[(n >> 18) & 63];
+        o[1] = ALPHABET[(n >> 12) & 63];
+        o[2] = ALPHABET[(n >> 6) & 63];
+        o[3] = ALPHABET[n & 63];
     }
     if (const std::size_t rest = bytes.size() - i; rest > 0) {
         const std::uint32_t n = (bytes[i] << 16) | (rest == 2 ? bytes[i + 1] << 8 : 0);
-        out += ALPHABET[(n >> 18) & 63];
-        out += ALPHABET[(n >> 12) & 63];
-        out += rest == 2 ? ALPHABET[(n >> 6) & 63] : '=';
-        out += '=';
+        o[0] = ALPHABET[(n >> 18) & 63];
+        o[1] = ALPHABET[(n >> 12) & 63];
+        if (rest == 2) o[2] = ALPHABET[(n >> 6) & 63];
     }
     return out;
 }
@@ -53,8 +52,8 @@ Result<std::vector<std::uint8_t>> DecodeBase64(std::string_view text) {
         return Error(Format("not valid Base64: its length {} is not a multiple of 4", text.size()));
     std::size_t padding = 0;
     if (!text.empty() && text.back() == '=') padding = text[text.size() - 2] == '=' ? 2 : 1;
-    std::vector<std::uint8_t> out;
-    out.reserve(text.size() / 4 * 3);
+    std::vector<std::uint8_t> out(text.size() / 4 * 3 - padding);
+    std::size_t o = 0;
     const std::size_t dataEnd = text.size() - padding;
     for (std::size_t i = 0; i < text.size(); i += 4) {
         std::uint32_t n = 0;
@@ -67,9 +66,9 @@ Result<std::vector<std::uint8_t>> DecodeBase64(std::string_view text) {
             }
             n = (n << 6) | static_cast<std::uint32_t>(v);
         }
-        out.push_back(static_cast<std::uint8_t>(n >> 16));
-        if (i + 4 < text.size() || padding < 2) out.push_back(static_cast<std::uint8_t>(n >> 8));
-        if (i + 4 < text.size() || padding < 1) out.push_back(static_cast<std::uint8_t>(n));
+        out[o++] = static_cast<std::uint8_t>(n >> 16);
+        if (o < out.size()) out[o++] = static_cast<std::uint8_t>(n >> 8);
+        if (o < out.size()) out[o++] = static_cast<std::uint8_t>(n);
     }
     return out;
 }

@@ -29,6 +29,7 @@ constexpr std::size_t FIRST_CAPACITY = 256;
 
 class StreamWriter {
 public:
+    StreamWriter() { _bytes.reserve(4096); }
     void Write(const std::uint8_t* data, std::size_t n) {
         const std::size_t need = _bytes.size() + n;
         if (need > _capacity) _capacity = std::max({need, FIRST_CAPACITY, _capacity * 2});
