@@ -58,6 +58,15 @@ def run(root, *args):
     return code, out.getvalue()
 
 
+def write_picture(root, name, extra=""):
+    with open(os.path.join(root, "stages", name), "w") as f:
+        f.write(PICTURE.replace("</svg>", extra + "</svg>"))
+
+
+# The stick of GOOD in picture units (canvas x 540 -> 500, canvas y 700..1000 -> 920..620).
+STICK = '<rect x="490" y="620" width="20" height="300" fill="#000"/>'
+
+
 class CheckTest(unittest.TestCase):
     def test_a_good_stage_passes_and_every_wrong_stroke_is_refused(self):
         with tempfile.TemporaryDirectory() as root:
@@ -100,6 +109,22 @@ class CheckTest(unittest.TestCase):
                 # The other stage is still checked.
                 self.assertIn("1 stages, 0 failing, 1 bad entries", out)
 
+        animations = [
+            ("keys out of order", {"duration": 2, "layers": [{"image": "stages/007", "keys": [
+                {"t": 0}, {"t": 1.5}, {"t": 1.0}]}]}, "007_Before.json: layers[0].keys[2]: t must rise"),
+            ("layer without picture", {"duration": 2, "layers": [{"image": "gifanimation/none", "keys": [
+                {"t": 0}]}]}, "image 'gifanimation/none' (.svg or .png) not found"),
+            ("no duration", {"layers": []}, "007_Before.json: field 'duration' is missing"),
+        ]
+        for name, anim, expected in animations:
+            with self.subTest(name), tempfile.TemporaryDirectory() as root:
+                make_content(root, {"007.json": GOOD})
+                with open(os.path.join(root, "gifanimation", "007_Before.json"), "w") as f:
+                    json.dump(anim, f)
+                code, out = run(root)
+                self.assertEqual(code, 2, out)
+                self.assertIn(expected, out)
+
         with self.subTest("unknown picture"), tempfile.TemporaryDirectory() as root:
             make_content(root, {"007.json": GOOD}, pictures=())
             code, out = run(root)
@@ -112,6 +137,23 @@ class CheckTest(unittest.TestCase):
             code, out = run(root)
             self.assertEqual(code, 2)
             self.assertIn("009.json: id 7 does not match the file name", out)
+
+    def test_the_pictures_must_differ_in_the_part_and_only_there(self):
+        cases = [
+            ("the stick, inside the area", STICK, 0, "%"),
+            ("no gap at all", "", 1, "0.0% FAIL"),
+            ("a change far from the area", STICK + '<rect x="40" y="40" width="100" height="100"/>', 1, "out FAIL"),
+        ]
+        for name, extra, code_expected, expected in cases:
+            with self.subTest(name), tempfile.TemporaryDirectory() as root:
+                make_content(root, {"007.json": GOOD})
+                write_picture(root, "007_ok.svg", extra)
+                out = io.StringIO()
+                with contextlib.redirect_stdout(out):
+                    code = check.main(["check", "--content", root, "--out", os.path.join(root, "shots")])
+                self.assertEqual(code, code_expected, out.getvalue())
+                self.assertIn(expected, out.getvalue())
+                self.assertTrue(os.path.exists(os.path.join(root, "shots", "007.png")))
 
     def test_strokes_are_scored_as_the_drawing_surface_samples_them(self):
         stage = {"area": [(p[0], p[1]) for p in GOOD["answerArea"]],
