@@ -22,13 +22,9 @@
 #include <system_error>
 
 #include "app/app_context.h"
+#include "app/prefs_nrbf_command.h"
 #include "engine/core/format.h"
 #include "engine/prefs/prefs_store.h"
-
-#if __has_include("app/prefs_nrbf_command.h")
-#include "app/prefs_nrbf_command.h"
-#define DRAWFIX_HAS_NRBF_COMMANDS 1
-#endif
 
 namespace app {
 namespace {
@@ -201,15 +197,6 @@ int StressWrites(PrefsStore& store, const std::vector<std::string>& args) {
     return EXIT_OK;
 }
 
-int RunNrbf(const std::string& command, const std::vector<std::string>& args) {
-#ifdef DRAWFIX_HAS_NRBF_COMMANDS
-    return command == "nrbf-decode" ? RunPrefsNrbfDecode(args) : RunPrefsNrbfEncodeDict(args);
-#else
-    (void)args;
-    return Fail(EXIT_BAD_INPUT, engine::Format("{} is not available in this build", command));
-#endif
-}
-
 }  // namespace
 
 int RunPrefsCommand(AppContext& ctx) {
@@ -221,7 +208,8 @@ int RunPrefsCommand(AppContext& ctx) {
         return EXIT_OK;
     }
     // The codec commands never touch the store, so they work while the game runs.
-    if (command == "nrbf-decode" || command == "nrbf-encode-dict") return RunNrbf(command, rest);
+    if (command == "nrbf-decode") return RunPrefsNrbfDecode(rest);
+    if (command == "nrbf-encode-dict") return RunPrefsNrbfEncodeDict(rest);
 
     struct Shape {
         const char* name;
