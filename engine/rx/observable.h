@@ -160,11 +160,13 @@ public:
             // Values on their way check this flag rather than being cancelled one by one; a call that
             // finds it gone does nothing.
             auto alive = std::make_shared<bool>(true);
-            Subscription up = source([alive, seconds, down = std::move(down)](const T& v) {
+            // One downstream for every delayed value: operators after Delay keep their state in it.
+            auto target = std::make_shared<Observer>(std::move(down));
+            Subscription up = source([alive, seconds, target](const T& v) {
                 std::weak_ptr<bool> weak = alive;
-                detail::CallAfterGameSeconds(seconds, [weak, down, v] {
+                detail::CallAfterGameSeconds(seconds, [weak, target, v] {
                     auto a = weak.lock();
-                    if (a && *a) down(v);
+                    if (a && *a) (*target)(v);
                 });
             });
             return Subscription([alive, up = std::make_shared<Subscription>(std::move(up))]() mutable {

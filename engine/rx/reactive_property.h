@@ -21,6 +21,17 @@ struct PropertyCore : ObserverList<T> {
     T value;
 };
 
+// Adds the observer, then gives it the current value. Both go to one instance of the callable, since
+// operators keep their state (a count, the previous value) inside it.
+template <class T>
+Subscription SubscribeWithCurrent(PropertyCore<T>& core, std::function<void(const T&)> observer) {
+    auto shared = std::make_shared<std::function<void(const T&)>>(std::move(observer));
+    const T current = core.value;  // a copy: the callback may change the property
+    Subscription s = core.Add([shared](const T& v) { (*shared)(v); });
+    (*shared)(current);
+    return s;
+}
+
 template <class T>
 bool SameValue(const T& a, const T& b) {
     if constexpr (std::equality_comparable<T>) return a == b;
@@ -36,11 +47,7 @@ public:
     // Calls f with the current value now, then with every change.
     template <class F>
     Subscription Subscribe(F&& f) const {
-        auto observer = detail::MakeObserver<T>(std::forward<F>(f));
-        const T current = _core->value;  // a copy: the callback may change the property
-        Subscription s = _core->Add(observer);
-        observer(current);
-        return s;
+        return detail::SubscribeWithCurrent(*_core, detail::MakeObserver<T>(std::forward<F>(f)));
     }
 
     // The stream of this value (current value on subscription, then changes).
@@ -49,10 +56,7 @@ public:
         return Observable<T>([weak](typename Observable<T>::Observer down) -> Subscription {
             auto core = weak.lock();
             if (!core) return {};
-            const T current = core->value;
-            Subscription s = core->Add(down);
-            down(current);
-            return s;
+            return detail::SubscribeWithCurrent(*core, std::move(down));
         });
     }
 
