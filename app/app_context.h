@@ -22,5 +22,6 @@ inline constexpr int EXIT_BAD_INPUT = 2;
 
 // One function per command, each in app/<name>_command.cpp.
 int RunPrefsCommand(AppContext& ctx);
+int RunAnalyticsCommand(AppContext& ctx);
 
 }  // namespace app

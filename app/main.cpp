@@ -18,6 +18,7 @@ struct Command {
 
 const Command COMMANDS[] = {
     {"prefs", app::RunPrefsCommand, "read and write the preferences store"},
+    {"analytics", app::RunAnalyticsCommand, "counts of the analytics events written to the data folder"},
 };
 
 std::filesystem::path DefaultDataDir() {
