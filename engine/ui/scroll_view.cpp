@@ -27,6 +27,8 @@ namespace engine::ui {
 
 namespace {
 
+constexpr float SETTLE_DISTANCE = 0.05f;  // canvas units: invisible at any screen scale
+
 float Get(Vec2 v, int axis) { return axis == 0 ? v.x : v.y; }
 void Set(Vec2& v, int axis, float value) { (axis == 0 ? v.x : v.y) = value; }
 
@@ -186,12 +188,6 @@ void ScrollView::OnLateUpdate() {
     if (!c) return;
     UpdateBounds();
     const float dt = GetEngine().GetTime().unscaledDeltaTime;
-    if (!_hasPrev) {
-        _prevPosition = c->AnchoredPosition();
-        _prevViewBounds = _viewBounds;
-        _prevContentBounds = _contentBounds;
-        _hasPrev = true;
-    }
     const Vec2 offset = CalculateOffset({});
     if (dt > 0.0f && !_dragging && (offset != Vec2{} || _velocity != Vec2{})) {
         Vec2 position = c->AnchoredPosition();
@@ -201,7 +197,10 @@ void ScrollView::OnLateUpdate() {
                 float speed = Get(_velocity, axis);
                 const float smoothTime = _scrolling ? elasticity * 3.0f : elasticity;
                 const float now = Get(c->AnchoredPosition(), axis);
-                Set(position, axis, SmoothDamp(now, now + off, speed, smoothTime, dt));
+                float next = SmoothDamp(now, now + off, speed, smoothTime, dt);
+                // The spring's tail crawls; settle once it is well under a pixel from the edge.
+                if (std::fabs(now + off - next) < SETTLE_DISTANCE) next = now + off;
+                Set(position, axis, next);
                 if (std::fabs(speed) < 1.0f) speed = 0.0f;
                 Set(_velocity, axis, speed);
             } else if (inertia) {
@@ -216,12 +215,14 @@ void ScrollView::OnLateUpdate() {
         if (movementType == Movement::Clamped) position += CalculateOffset(position - c->AnchoredPosition());
         SetContentAnchoredPosition(position);
     }
-    if (_dragging && inertia && dt > 0.0f) {
+    if (_dragging && inertia && dt > 0.0f && _hasPrev) {
         const Vec2 now = (c->AnchoredPosition() - _prevPosition) / dt;
         _velocity = Lerp(_velocity, now, std::min(1.0f, dt * 10.0f));
     }
     const Vec2 position = c->AnchoredPosition();
-    if (_viewBounds != _prevViewBounds || _contentBounds != _prevContentBounds || position != _prevPosition) {
+    if (!_hasPrev || _viewBounds != _prevViewBounds || _contentBounds != _prevContentBounds ||
+        position != _prevPosition) {
+        _hasPrev = true;
         _prevPosition = position;
         _prevViewBounds = _viewBounds;
         _prevContentBounds = _contentBounds;
