@@ -88,6 +88,7 @@ void TestAdNetwork::Pump() {
 void TestAdNetwork::ShowInterstitial() {
     const bool fails = _dice.Roll(_config.showFailureRate);
     if (!_interstitialCached || _showing != Showing::Nothing || fails) {
+        if (_showing == Showing::Nothing) _interstitialCached = false;  // a failed show uses the ad up
         At(0, "KVInterstitialAdsShowFail");
         return;
     }
@@ -104,6 +105,7 @@ void TestAdNetwork::ShowVideo() {
     const bool fails = _dice.Roll(_config.showFailureRate);
     const bool early = _dice.Roll(_config.earlyCloseRate);
     if (!_videoCached || _showing != Showing::Nothing || fails) {
+        if (_showing == Showing::Nothing) _videoCached = false;
         At(0, "KVVideoAdPlayFail");
         return;
     }
