@@ -32,8 +32,8 @@ struct Journal : engine::Component {
 };
 
 struct LifecycleTest : ::testing::Test {
+    std::vector<std::string> journal;  // before the engine: its teardown still writes here
     engine::ScopedService<Engine> engine{std::make_unique<Engine>(engine::EngineDef{.fixedDeltaTime = 1.0f / 60})};
-    std::vector<std::string> journal;
     Journal& Add(SceneObject& o, const std::string& tag) { return o.AddComponent<Journal>(&journal, tag); }
     std::vector<std::string> Take() { return std::exchange(journal, {}); }
 };
