@@ -21,11 +21,11 @@
 #include "engine/core/wall_clock.h"
 #include "engine/platform/android_bridge.h"
 #include "engine/prefs/prefs_store.h"
+#include "game/sdk/desktop/desktop_sdk.h"
+#include "game/sdk/desktop/jsonl_analytics_sink.h"
 #include "game/sdk/korvo_sdk_adapter.h"
 #include "game/sdk/kv_tools.h"
 #include "game/sdk/kv_universal_func.h"
-#include "game/sdk/desktop/desktop_sdk.h"
-#include "game/sdk/desktop/jsonl_analytics_sink.h"
 
 namespace app {
 namespace {
@@ -43,7 +43,8 @@ int RunSdkSession(AppContext& ctx) {
     double seconds = 5;
     const std::vector<std::string>& args = ctx.args;
     for (std::size_t i = 1; i < args.size(); ++i) {
-        if (args[i] != "--seconds" || i + 1 >= args.size()) return Usage("sdk-session takes only --seconds S");
+        if (args[i] != "--seconds" || i + 1 >= args.size())
+            return Usage("sdk-session takes only --seconds S");
         const std::string& text = args[++i];
         const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
         if (ec != std::errc() || end != text.data() + text.size() || !(seconds >= 0 && seconds <= 3600))
@@ -85,7 +86,8 @@ int RunSdkSession(AppContext& ctx) {
 int RunAnalyticsCommand(AppContext& ctx) {
     const std::vector<std::string>& args = ctx.args;
     if (!args.empty() && args[0] == "sdk-session") return RunSdkSession(ctx);
-    if (args.empty() || args[0] != "summary") return Usage(args.empty() ? "missing command" : "unknown command '" + args[0] + "'");
+    if (args.empty() || args[0] != "summary")
+        return Usage(args.empty() ? "missing command" : "unknown command '" + args[0] + "'");
     std::vector<std::string> services;
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (args[i] != "--service") return Usage("unexpected argument '" + args[i] + "'");
@@ -108,8 +110,10 @@ int RunAnalyticsCommand(AppContext& ctx) {
             std::fprintf(stderr, "drawfix analytics: %s\n", counts.error().c_str());
             continue;
         }
-        for (const std::string& bad : counts->badLines) std::fprintf(stderr, "drawfix analytics: skipped %s\n", bad.c_str());
-        for (const auto& [event, n] : counts->counts) std::printf("%s\t%s\t%d\n", service.c_str(), event.c_str(), n);
+        for (const std::string& bad : counts->badLines)
+            std::fprintf(stderr, "drawfix analytics: skipped %s\n", bad.c_str());
+        for (const auto& [event, n] : counts->counts)
+            std::printf("%s\t%s\t%d\n", service.c_str(), event.c_str(), n);
     }
     return EXIT_OK;
 }

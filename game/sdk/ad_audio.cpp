@@ -6,11 +6,13 @@
 namespace game::sdk::AdAudio {
 
 void Pause() {
-    if (engine::platform::Audio* audio = engine::Service<engine::platform::Audio>::TryGet()) audio->PauseAll();
+    if (engine::platform::Audio* audio = engine::Service<engine::platform::Audio>::TryGet())
+        audio->PauseAll();
 }
 
 void Resume() {
-    if (engine::platform::Audio* audio = engine::Service<engine::platform::Audio>::TryGet()) audio->ResumeAll();
+    if (engine::platform::Audio* audio = engine::Service<engine::platform::Audio>::TryGet())
+        audio->ResumeAll();
 }
 
 }  // namespace game::sdk::AdAudio

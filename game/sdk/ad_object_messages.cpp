@@ -52,12 +52,14 @@ constexpr Route ROUTES[] = {
 void AddAdObjectMessageHandlers(engine::Component& bridge, std::string_view bridgeTag) {
     for (const Route& route : ROUTES) {
         Slot KVUniversalFunc::*slot = route.slot;
-        bridge.AddMessageHandler(route.method, [slot](const std::string&) { (KVUniversalFunc::Get().*slot).Run(); });
+        bridge.AddMessageHandler(route.method,
+                                 [slot](const std::string&) { (KVUniversalFunc::Get().*slot).Run(); });
     }
-    bridge.AddMessageHandler("KVVideoAdPlayClosed", [tag = std::string(bridgeTag)](const std::string& isRewardStr) {
-        engine::Log::Info(engine::Format("{} KVVideoAdPlayClosed : {}", tag, isRewardStr));
-        KVUniversalFunc::Get().onSetRewardListener_onRewardedVideoAdClosed.Run(isRewardStr);
-    });
+    bridge.AddMessageHandler(
+        "KVVideoAdPlayClosed", [tag = std::string(bridgeTag)](const std::string& isRewardStr) {
+            engine::Log::Info(engine::Format("{} KVVideoAdPlayClosed : {}", tag, isRewardStr));
+            KVUniversalFunc::Get().onSetRewardListener_onRewardedVideoAdClosed.Run(isRewardStr);
+        });
 }
 
 }  // namespace game::sdk

@@ -18,7 +18,8 @@ class AnalyticsService {
 public:
     virtual ~AnalyticsService() = default;
     // Starts the client; only GameAnalytics is started by this layer. The keys are never logged.
-    virtual void Start(std::string_view /*build*/, std::string_view /*gameKey*/, std::string_view /*secretKey*/) {}
+    virtual void Start(std::string_view /*build*/, std::string_view /*gameKey*/,
+                       std::string_view /*secretKey*/) {}
     virtual void Send(std::string_view event, const EventParams& params) = 0;
 };
 

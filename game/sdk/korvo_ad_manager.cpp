@@ -32,7 +32,9 @@ using engine::Log;
 using namespace StaticStringsEvent;
 namespace Prefs = StaticStringsPrefs;
 
-KorvoAnalyticsManager& Analytics() { return *KorvoAnalyticsManager::Instance(); }
+KorvoAnalyticsManager& Analytics() {
+    return *KorvoAnalyticsManager::Instance();
+}
 
 float ParseStoredFloat(std::string_view key) {
     const std::string text = KorvoUtils::GetPrefsStringByKey(key, "0");
@@ -42,7 +44,9 @@ float ParseStoredFloat(std::string_view key) {
     return 0;
 }
 
-std::string FloatText(float v) { return Format("{}", v); }
+std::string FloatText(float v) {
+    return Format("{}", v);
+}
 
 }  // namespace
 
@@ -102,8 +106,10 @@ void KorvoAdManager::LoadVideo() {
     if (!korvoAds) return;
     korvoAds->LoadVideo([](bool success) {
         KorvoAdManager* self = KorvoAdManager::Instance();
-        if (success) self->m_videoRetryTimes = RETRY_TIMES_COUNT;
-        else self->ReloadVideo();
+        if (success)
+            self->m_videoRetryTimes = RETRY_TIMES_COUNT;
+        else
+            self->ReloadVideo();
     });
 }
 
@@ -133,12 +139,18 @@ void KorvoAdManager::ReloadVideo() {
 
 void KorvoAdManager::ReloadNative() {
     Log::Info(Format("Korvo: ReloadNative. times : {}", m_nativeRetryTimes));
-    if (m_nativeRetryTimes <= 0) m_nativeRetryTimes = RETRY_TIMES_COUNT;
-    else --m_nativeRetryTimes;
+    if (m_nativeRetryTimes <= 0)
+        m_nativeRetryTimes = RETRY_TIMES_COUNT;
+    else
+        --m_nativeRetryTimes;
 }
 
-void KorvoAdManager::LoadBanner() { Log::Info("Korvo: LoadBanner"); }
-void KorvoAdManager::ForceReloadBanner() { Log::Info("Korvo: ForceReloadBanner"); }
+void KorvoAdManager::LoadBanner() {
+    Log::Info("Korvo: LoadBanner");
+}
+void KorvoAdManager::ForceReloadBanner() {
+    Log::Info("Korvo: ForceReloadBanner");
+}
 void KorvoAdManager::HideBanner(bool _clean) {
     Log::Info(Format("in KorvoAdManager, HideBanner, _clean:{}", _clean ? "True" : "False"));
 }
@@ -161,8 +173,12 @@ bool KorvoAdManager::IsReadyVideo() {
     return false;
 }
 
-bool KorvoAdManager::IsReadyNative() { return korvoAds && korvoAds->IsReadyNative(); }
-bool KorvoAdManager::IsReadyBanner() { return korvoAds && korvoAds->IsReadyBanner(); }
+bool KorvoAdManager::IsReadyNative() {
+    return korvoAds && korvoAds->IsReadyNative();
+}
+bool KorvoAdManager::IsReadyBanner() {
+    return korvoAds && korvoAds->IsReadyBanner();
+}
 
 // --- interstitial
 
@@ -171,7 +187,8 @@ void KorvoAdManager::ShowInterstitial(std::function<void(KorvoIntersitialStatus)
     Log::Info("[KorvoAdManager] Show Interstitial ");
     const std::string place(_extraParam);
     if (!korvoAds) {
-        Log::Warn("[KorvoAdManager] an interstitial was asked for before the SDK started; answered as not ready");
+        Log::Warn(
+            "[KorvoAdManager] an interstitial was asked for before the SDK started; answered as not ready");
         if (callback) callback(KorvoIntersitialStatus::FAIL);
         return;
     }
@@ -192,13 +209,14 @@ void KorvoAdManager::ShowInterstitial(std::function<void(KorvoIntersitialStatus)
                 AdAudio::Resume();
                 self->LoadInterstitial();
                 if (status == KorvoIntersitialStatus::FAIL)
-                    Analytics().LogEventByUmeng(Event_Sort_KRInner_iv_ad_show_failed, Event_Type_KRInner_ad_position,
-                                                place);
+                    Analytics().LogEventByUmeng(Event_Sort_KRInner_iv_ad_show_failed,
+                                                Event_Type_KRInner_ad_position, place);
                 break;
             case KorvoIntersitialStatus::SHOW:
                 AdAudio::Pause();
                 Log::Info("[KorvoAdManager] UMENG 插屏SHOW上报");
-                Analytics().LogEventByUmeng(Event_Sort_KRInner_iv_ad_show, Event_Type_KRInner_ad_position, place);
+                Analytics().LogEventByUmeng(Event_Sort_KRInner_iv_ad_show, Event_Type_KRInner_ad_position,
+                                            place);
                 Analytics().LogEventByUmeng(Event_Sort_KRInner_ivrv_ad_show);
                 self->CheckIn24UploadToConversionValue();
                 self->IncreateVideoAndIntersitialShowCount(false);
@@ -209,13 +227,15 @@ void KorvoAdManager::ShowInterstitial(std::function<void(KorvoIntersitialStatus)
 
 // --- rewarded video
 
-bool KorvoAdManager::ShowVideo(std::function<void(KorvoVideoStatus)> _callback, const KorvoVideoPlace& _videoPlace) {
+bool KorvoAdManager::ShowVideo(std::function<void(KorvoVideoStatus)> _callback,
+                               const KorvoVideoPlace& _videoPlace) {
     const std::string place = _videoPlace.ClickPlace;
     Analytics().LogEventByUmeng(Event_Sort_KRInner_ad_button_click, Event_Type_KRInner_ad_position, place);
     if (!korvoAds || !korvoAds->IsReadyVideo()) {
         if (_callback) _callback(KorvoVideoStatus::FAIL);
         Log::Info("Korvo: Don't show Video for hasAdReady is NO");
-        Analytics().LogEventByUmeng(Event_Sort_KRInner_isready_rv_failure, Event_Type_KRInner_ad_position, place);
+        Analytics().LogEventByUmeng(Event_Sort_KRInner_isready_rv_failure, Event_Type_KRInner_ad_position,
+                                    place);
         LoadVideo();
         return false;
     }
@@ -225,12 +245,14 @@ bool KorvoAdManager::ShowVideo(std::function<void(KorvoVideoStatus)> _callback, 
         switch (status) {
             case KorvoVideoStatus::FAIL:
                 AdAudio::Resume();
-                Analytics().LogEventByUmeng(Event_Sort_KRInner_rv_ad_show_fail, Event_Type_KRInner_ad_position, place);
+                Analytics().LogEventByUmeng(Event_Sort_KRInner_rv_ad_show_fail,
+                                            Event_Type_KRInner_ad_position, place);
                 break;
             case KorvoVideoStatus::SHOW:
                 AdAudio::Pause();
                 Log::Info("UMENG 播激励视频上报打点");
-                Analytics().LogEventByUmeng(Event_Sort_KRInner_rv_ad_show, Event_Type_KRInner_ad_position, place);
+                Analytics().LogEventByUmeng(Event_Sort_KRInner_rv_ad_show, Event_Type_KRInner_ad_position,
+                                            place);
                 Analytics().LogEventByUmeng(Event_Sort_KRInner_ivrv_ad_show);
                 self->CheckIn24UploadToConversionValue();
                 self->IncreateVideoAndIntersitialShowCount(true);
@@ -240,7 +262,8 @@ bool KorvoAdManager::ShowVideo(std::function<void(KorvoVideoStatus)> _callback, 
                 self->LoadVideo();
                 break;
             case KorvoVideoStatus::SUCCESS:
-            case KorvoVideoStatus::CANCEL: break;
+            case KorvoVideoStatus::CANCEL:
+                break;
         }
         if (callback) callback(status);
     });
@@ -277,8 +300,8 @@ bool KorvoAdManager::IncreateVideoAndIntersitialShowCount(bool _video) {
     if (!KorvoUtilsInner::Instance()->isFirstDayLogin) return false;
     const char* key = _video ? Prefs::VideoShowCount : Prefs::IntersitialShowCount;
     KorvoUtils::SavePrefsIntByKeyValue(key, KorvoUtils::GetPrefsIntByKey(key, 0) + 1);
-    const int total =
-        KorvoUtils::GetPrefsIntByKey(Prefs::VideoShowCount, 0) + KorvoUtils::GetPrefsIntByKey(Prefs::IntersitialShowCount, 0);
+    const int total = KorvoUtils::GetPrefsIntByKey(Prefs::VideoShowCount, 0) +
+                      KorvoUtils::GetPrefsIntByKey(Prefs::IntersitialShowCount, 0);
     const int threshold = StaticOnlineParams::NewUserAdsCountOnlineParams().ReadInt();
     Log::Info(Format("激励视频+插屏次数：{}, rv onlineCount : {} , iv onlineCount : {}", total,
                      StaticOnlineParams::NewUserRVCountOnlineParams().DefaultValue(), threshold));
@@ -294,7 +317,8 @@ bool KorvoAdManager::IncreateVideoAndIntersitialShowCount(bool _video) {
 
 void KorvoAdManager::CheckIn24UploadToConversionValue() {
     Log::Info("CheckIn24UploadToConversionValue");
-    if (KorvoUtils::GetPrefsIntByKey(Prefs::Has24UploadToConversionValue, 0) == 1 || !KorvoUtils::isNewUser()) return;
+    if (KorvoUtils::GetPrefsIntByKey(Prefs::Has24UploadToConversionValue, 0) == 1 || !KorvoUtils::isNewUser())
+        return;
     Log::Info("UpdateConversionValue 000011");
     KViOSAdManager::Instance()->UpdateConversionValue("000011");
     KorvoUtils::SavePrefsIntByKeyValue(Prefs::Has24UploadToConversionValue, 1);

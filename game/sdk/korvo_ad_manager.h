@@ -25,7 +25,8 @@ public:
     void Init();
     // The interstitial show flow; _extraParam is the placement. callback gets exactly one FAIL or
     // CLOSE (and a SHOW before a CLOSE).
-    void ShowInterstitial(std::function<void(KorvoIntersitialStatus)> callback, std::string_view _extraParam = "");
+    void ShowInterstitial(std::function<void(KorvoIntersitialStatus)> callback,
+                          std::string_view _extraParam = "");
     bool IsReadyIntersitial();
     // The rewarded-video show flow; true when the video was handed to the back end.
     bool ShowVideo(std::function<void(KorvoVideoStatus)> _callback, const KorvoVideoPlace& _videoPlace);

@@ -21,7 +21,9 @@ struct KorvoVideoPlace {
     std::string ShowPlace;
     std::string RewardPlace;
     KorvoVideoPlace(std::string clickPlace, std::string showPlace, std::string rewardPlace)
-        : ClickPlace(std::move(clickPlace)), ShowPlace(std::move(showPlace)), RewardPlace(std::move(rewardPlace)) {}
+        : ClickPlace(std::move(clickPlace)),
+          ShowPlace(std::move(showPlace)),
+          RewardPlace(std::move(rewardPlace)) {}
 };
 
 using LoadCallback = std::function<void(bool)>;

@@ -22,9 +22,12 @@ AnalyticsService* Client(std::unique_ptr<AnalyticsService> AnalyticsServices::*m
 
 std::string LogTypeName(KorvoLogType type) {
     switch (static_cast<int>(type)) {
-        case 1: return "GA";
-        case 64: return "Tenjin";
-        default: return std::to_string(static_cast<int>(type));
+        case 1:
+            return "GA";
+        case 64:
+            return "Tenjin";
+        default:
+            return std::to_string(static_cast<int>(type));
     }
 }
 
@@ -51,7 +54,9 @@ void KorvoAnalyticsManager::InitGA() {
         object.AddComponent<GA_SpecialEvents>();
         object.AddComponent<GameAnalytics>();
     } else {
-        Log::Warn("A GameAnalytics object already exists in this scene - you should never have more than one per scene!");
+        Log::Warn(
+            "A GameAnalytics object already exists in this scene - you should never have more than one per "
+            "scene!");
     }
     const std::string version = AppVersion();
     if (AnalyticsService* ga = Client(&AnalyticsServices::gameAnalytics))
@@ -64,13 +69,15 @@ void KorvoAnalyticsManager::GetRemoteConfigOnline() {
     StaticOnlineParams::Instance()->parseGameOnlineConfig();
 }
 
-void KorvoAnalyticsManager::LogEvent(KorvoLogType _logType, std::string_view _eventName, std::string_view _label) {
-    Log::Info(Format("[KorvoAnalyticsManager] LogEvent, logType : {} , eventName {} label:{}", LogTypeName(_logType),
-                     _eventName, _label));
+void KorvoAnalyticsManager::LogEvent(KorvoLogType _logType, std::string_view _eventName,
+                                     std::string_view _label) {
+    Log::Info(Format("[KorvoAnalyticsManager] LogEvent, logType : {} , eventName {} label:{}",
+                     LogTypeName(_logType), _eventName, _label));
     if (_eventName.empty()) return;
     const int flags = static_cast<int>(_logType);
     if (flags & static_cast<int>(KorvoLogType::GA)) {
-        const std::string design = _label.empty() ? Format("event:{}", _eventName) : Format("event:{}_{}", _eventName, _label);
+        const std::string design =
+            _label.empty() ? Format("event:{}", _eventName) : Format("event:{}_{}", _eventName, _label);
         if (AnalyticsService* ga = Client(&AnalyticsServices::gameAnalytics)) ga->Send(design, {});
     }
     if (!(flags & static_cast<int>(KorvoLogType::Tenjin))) return;
@@ -104,7 +111,8 @@ void KorvoAnalyticsManager::LogEventByUmeng(std::string_view _eventSort, std::st
 void KorvoAnalyticsManager::LogEventByUmeng(std::string_view _eventSort, std::string_view _key01,
                                             std::string_view _value01, std::string_view _key02,
                                             std::string_view _value02) {
-    if (_eventSort.empty() || _key01.empty() || _value01.empty() || _key02.empty() || _value02.empty()) return;
+    if (_eventSort.empty() || _key01.empty() || _value01.empty() || _key02.empty() || _value02.empty())
+        return;
     LogEventByUmeng(_eventSort, EventParams{{std::string(_key01), std::string(_value01)},
                                             {std::string(_key02), std::string(_value02)}});
 }

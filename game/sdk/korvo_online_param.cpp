@@ -32,12 +32,15 @@ bool ParseParamFloat(std::string_view text, float& out) {
     text = Trim(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty()) return false;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out, std::chars_format::general);
+    const auto [end, ec] =
+        std::from_chars(text.data(), text.data() + text.size(), out, std::chars_format::general);
     return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
 }
 
 KorvoOnlineParam::KorvoOnlineParam(std::string _key, std::string _defaultValue, bool _uploadDirectly)
-    : Key(std::move(_key)), needUploadDirectly(_uploadDirectly), defaultValue(_defaultValue),
+    : Key(std::move(_key)),
+      needUploadDirectly(_uploadDirectly),
+      defaultValue(_defaultValue),
       _compiled(std::move(_defaultValue)) {}
 
 const std::string& KorvoOnlineParam::DefaultValue() {
@@ -49,7 +52,8 @@ const std::string& KorvoOnlineParam::DefaultValue() {
 
 void KorvoOnlineParam::UpdateValueByKey(const std::string& newValue) {
     defaultValue = newValue;
-    if (needUploadDirectly) KorvoAnalyticsManager::Instance()->LogEventByUmeng(engine::Format("{}_{}", Key, newValue));
+    if (needUploadDirectly)
+        KorvoAnalyticsManager::Instance()->LogEventByUmeng(engine::Format("{}_{}", Key, newValue));
     StaticOnlineParams::Instance()->SaveOnlineValue2Local(Key, newValue);
 }
 
@@ -57,8 +61,8 @@ int KorvoOnlineParam::ReadInt() {
     const std::string text = DefaultValue();
     int value = 0;
     if (ParseParamInt(text, value)) return value;
-    engine::Log::Warn(engine::Format("[StaticOnlineParams] {} is '{}', not a whole number; using the default {}", Key,
-                                     text, _compiled));
+    engine::Log::Warn(engine::Format(
+        "[StaticOnlineParams] {} is '{}', not a whole number; using the default {}", Key, text, _compiled));
     ParseParamInt(_compiled, value);
     return value;
 }
@@ -67,8 +71,8 @@ float KorvoOnlineParam::ReadFloat() {
     const std::string text = DefaultValue();
     float value = 0;
     if (ParseParamFloat(text, value)) return value;
-    engine::Log::Warn(engine::Format("[StaticOnlineParams] {} is '{}', not a number; using the default {}", Key, text,
-                                     _compiled));
+    engine::Log::Warn(engine::Format("[StaticOnlineParams] {} is '{}', not a number; using the default {}",
+                                     Key, text, _compiled));
     ParseParamFloat(_compiled, value);
     return value;
 }

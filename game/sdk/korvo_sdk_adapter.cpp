@@ -14,7 +14,9 @@ namespace {
 using engine::Format;
 using engine::Log;
 
-int Index(KorvoSDKAdapter::ShowKind kind) { return kind == KorvoSDKAdapter::ShowKind::Interstitial ? 0 : 1; }
+int Index(KorvoSDKAdapter::ShowKind kind) {
+    return kind == KorvoSDKAdapter::ShowKind::Interstitial ? 0 : 1;
+}
 const char* Name(KorvoSDKAdapter::ShowKind kind) {
     return kind == KorvoSDKAdapter::ShowKind::Interstitial ? "interstitial" : "rewarded video";
 }
@@ -29,7 +31,8 @@ KorvoSDKAdapter* KorvoSDKAdapter::Instance() {
 void KorvoSDKAdapter::Init() {
     Log::Info("[KorvoSDKAdapter] init android");
     KorvoCallbackInit();
-    KVAndroidAdManager::Instance()->InitSDK(StaticStringsKey::KORVO_SDK_APPID, StaticStringsKey::KORVO_SDK_APPKEY());
+    KVAndroidAdManager::Instance()->InitSDK(StaticStringsKey::KORVO_SDK_APPID,
+                                            StaticStringsKey::KORVO_SDK_APPKEY());
 }
 
 void KorvoSDKAdapter::KorvoCallbackInit() {
@@ -42,7 +45,8 @@ void KorvoSDKAdapter::KorvoCallbackInit() {
     f.onSetBannerListener_onAdFailedToLoad.Add([this] { onBannerAdLoadFail(); });
     f.onSetNativeListener_onAdLoaded.Add([this] { onNativeAdLoaded(); });
     f.onSetNativeListener_onAdFailedToLoad.Add([this] { onNativeAdLoadFail(); });
-    f.onSetRewardListener_onRewardedVideoAdClosed.Add([this](const std::string& r) { onRewardedVideoAdPlayClosed(r); });
+    f.onSetRewardListener_onRewardedVideoAdClosed.Add(
+        [this](const std::string& r) { onRewardedVideoAdPlayClosed(r); });
     f.onSetRewardListener_onRewardedVideoAdFailedToLoad.Add([this] { onRewardedVideoAdLoadFail(); });
     f.onSetRewardListener_onRewardedVideoAdLoaded.Add([this] { onRewardedVideoAdLoaded(); });
     f.onSetRewardListener_onRewardedVideoAdPlayFail.Add([this] { onRewardedVideoAdPlayFail(); });
@@ -99,11 +103,15 @@ void KorvoSDKAdapter::RemoveBanner(bool _clean) {
     KVAndroidAdManager::Instance()->HideBanner();
 }
 
-bool KorvoSDKAdapter::IsReadyVideo() { return KVAndroidAdManager::Instance()->IsReadyVideo(StaticStringsKey::KORVO_SDK_REWARDID); }
+bool KorvoSDKAdapter::IsReadyVideo() {
+    return KVAndroidAdManager::Instance()->IsReadyVideo(StaticStringsKey::KORVO_SDK_REWARDID);
+}
 bool KorvoSDKAdapter::IsReadyIntersitial() {
     return KVAndroidAdManager::Instance()->IsReadyinterstitial(StaticStringsKey::KORVO_SDK_INTERID);
 }
-bool KorvoSDKAdapter::IsReadyNative() { return KVAndroidAdManager::Instance()->IsReadNative(""); }
+bool KorvoSDKAdapter::IsReadyNative() {
+    return KVAndroidAdManager::Instance()->IsReadNative("");
+}
 
 // --- the watchdog
 
@@ -119,11 +127,14 @@ void KorvoSDKAdapter::DisarmWatchdog(ShowKind kind) {
     if (engine::Service<engine::Engine>::TryGet()) KorvoShowWatchdog::GetInstance()->Disarm(kind);
 }
 
-bool KorvoSDKAdapter::IsShowPending(ShowKind kind) const { return _pending[Index(kind)]; }
+bool KorvoSDKAdapter::IsShowPending(ShowKind kind) const {
+    return _pending[Index(kind)];
+}
 
 bool KorvoSDKAdapter::IsLate(ShowKind kind, const char* message) {
     if (!_late[Index(kind)]) return false;
-    Log::Warn(Format("[KorvoSDKAdapter] {} arrived after the {} show was given up; ignored", message, Name(kind)));
+    Log::Warn(
+        Format("[KorvoSDKAdapter] {} arrived after the {} show was given up; ignored", message, Name(kind)));
     return true;
 }
 
@@ -131,9 +142,10 @@ void KorvoSDKAdapter::OnShowWatchdog(ShowKind kind) {
     if (!_pending[Index(kind)]) return;
     _pending[Index(kind)] = false;
     _late[Index(kind)] = true;
-    Log::Error(Format("[KorvoSDKAdapter] the {} show got neither a close nor a failure within {} s of real time; "
-                      "reporting it as failed",
-                      Name(kind), SdkSettings::Current().showWatchdogSeconds));
+    Log::Error(
+        Format("[KorvoSDKAdapter] the {} show got neither a close nor a failure within {} s of real time; "
+               "reporting it as failed",
+               Name(kind), SdkSettings::Current().showWatchdogSeconds));
     if (kind == ShowKind::Interstitial) {
         if (m_intersitialShowCallback) m_intersitialShowCallback(KorvoIntersitialStatus::FAIL);
     } else {
@@ -231,8 +243,12 @@ void KorvoSDKAdapter::onNativeBannerAdLoadFail() {
     if (m_bannerLoadCallback) m_bannerLoadCallback(false);
 }
 
-void KorvoSDKAdapter::initSuccess() { Log::Info("[KorvoSDKAdapter]: sdk init succ"); }
-void KorvoSDKAdapter::initFail() { Log::Info("[KorvoSDKAdapter]: sdk init Fail."); }
+void KorvoSDKAdapter::initSuccess() {
+    Log::Info("[KorvoSDKAdapter]: sdk init succ");
+}
+void KorvoSDKAdapter::initFail() {
+    Log::Info("[KorvoSDKAdapter]: sdk init Fail.");
+}
 
 // --- KorvoShowWatchdog
 
@@ -250,12 +266,15 @@ void KorvoShowWatchdog::Arm(KorvoSDKAdapter::ShowKind kind, double seconds) {
     _deadline[Index(kind)] = GetEngine().Driver().RealtimeSeconds() + seconds;
 }
 
-void KorvoShowWatchdog::Disarm(KorvoSDKAdapter::ShowKind kind) { _deadline[Index(kind)].reset(); }
+void KorvoShowWatchdog::Disarm(KorvoSDKAdapter::ShowKind kind) {
+    _deadline[Index(kind)].reset();
+}
 
 void KorvoShowWatchdog::Check() {
     // Real time, read from the driver: the frame's copy would lag by a frame after a long absence.
     const double now = GetEngine().Driver().RealtimeSeconds();
-    for (KorvoSDKAdapter::ShowKind kind : {KorvoSDKAdapter::ShowKind::Interstitial, KorvoSDKAdapter::ShowKind::Video}) {
+    for (KorvoSDKAdapter::ShowKind kind :
+         {KorvoSDKAdapter::ShowKind::Interstitial, KorvoSDKAdapter::ShowKind::Video}) {
         std::optional<double>& deadline = _deadline[Index(kind)];
         if (!deadline || now < *deadline) continue;
         deadline.reset();

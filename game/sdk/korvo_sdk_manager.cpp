@@ -15,9 +15,12 @@ namespace game::sdk {
 using engine::Format;
 using engine::Log;
 
-void KorvoSDKManager::initAdsSDK() { KorvoAdManager::Instance()->Init(); }
+void KorvoSDKManager::initAdsSDK() {
+    KorvoAdManager::Instance()->Init();
+}
 
-void KorvoSDKManager::PlayInterstitialAd(std::string_view adPos, std::function<void()> callback, IVType ivType) {
+void KorvoSDKManager::PlayInterstitialAd(std::string_view adPos, std::function<void()> callback,
+                                         IVType ivType) {
     if (!KorvoInterstitialTimer::Instance()->CanShow(ivType)) {
         Log::Info("time too short, can't show iv");
         if (callback) callback();
@@ -36,7 +39,8 @@ void KorvoSDKManager::PlayInterstitialAd(std::string_view adPos, std::function<v
                     if (callback) callback();
                     KorvoInterstitialTimer::Instance()->StartTimer();
                     break;
-                case KorvoIntersitialStatus::SHOW: break;
+                case KorvoIntersitialStatus::SHOW:
+                    break;
             }
         },
         adPos);
@@ -47,7 +51,8 @@ void KorvoSDKManager::PlayRewardAd(std::string_view adsKey, std::function<void()
     Log::Info(Format("PlayRewardAd -----  adsKey:{}", adsKey));
     const std::string place(adsKey);
     KorvoAdManager::Instance()->ShowVideo(
-        [succ = std::move(rewardSuccCallback), failed = std::move(rewardFailedCallback)](KorvoVideoStatus status) {
+        [succ = std::move(rewardSuccCallback),
+         failed = std::move(rewardFailedCallback)](KorvoVideoStatus status) {
             Log::Info(Format("_status : {}", ToString(status)));
             switch (status) {
                 case KorvoVideoStatus::FAIL:
@@ -59,8 +64,11 @@ void KorvoSDKManager::PlayRewardAd(std::string_view adsKey, std::function<void()
                     Log::Info("RV get reward");
                     if (succ) succ();
                     break;
-                case KorvoVideoStatus::CLOSE: KorvoInterstitialTimer::Instance()->StartTimer(); break;
-                case KorvoVideoStatus::SHOW: break;
+                case KorvoVideoStatus::CLOSE:
+                    KorvoInterstitialTimer::Instance()->StartTimer();
+                    break;
+                case KorvoVideoStatus::SHOW:
+                    break;
             }
         },
         KorvoVideoPlace(place, place, place));
@@ -81,12 +89,15 @@ void KorvoSDKManager::ShowNative() {
     if (NativeAd* ad = NativeAd::Instance()) ad->ShowNativeAd();
 }
 
-void KorvoSDKManager::RemoveNative() { KorvoAdManager::Instance()->HideNative(false); }
+void KorvoSDKManager::RemoveNative() {
+    KorvoAdManager::Instance()->HideNative(false);
+}
 
 void KorvoSDKManager::initAnalytics() {
     KorvoLogicManager::Instance();
     KorvoAnalyticsManager::Instance()->Init();
-    if (const SdkStartHooks* hooks = engine::Service<SdkStartHooks>::TryGet(); hooks && hooks->initLocalNotifications)
+    if (const SdkStartHooks* hooks = engine::Service<SdkStartHooks>::TryGet();
+        hooks && hooks->initLocalNotifications)
         hooks->initLocalNotifications();
 }
 
@@ -94,12 +105,14 @@ void KorvoSDKManager::LogEventByUmeng(std::string_view eventSort) {
     KorvoAnalyticsManager::Instance()->LogEventByUmeng(eventSort);
 }
 
-void KorvoSDKManager::LogEventByUmeng(std::string_view eventSort, std::string_view key, std::string_view value) {
+void KorvoSDKManager::LogEventByUmeng(std::string_view eventSort, std::string_view key,
+                                      std::string_view value) {
     KorvoAnalyticsManager::Instance()->LogEventByUmeng(eventSort, key, value);
 }
 
-void KorvoSDKManager::LogEventByUmeng(std::string_view eventSort, std::string_view key01, std::string_view value01,
-                                      std::string_view key02, std::string_view value02) {
+void KorvoSDKManager::LogEventByUmeng(std::string_view eventSort, std::string_view key01,
+                                      std::string_view value01, std::string_view key02,
+                                      std::string_view value02) {
     KorvoAnalyticsManager::Instance()->LogEventByUmeng(eventSort, key01, value01, key02, value02);
 }
 

@@ -12,7 +12,9 @@ namespace game::sdk {
 
 using namespace StaticStringsEvent;
 
-void KorvoStageCommonEvent::SetBeginStageTime() { stageStartedTime = engine::GetTime().time; }
+void KorvoStageCommonEvent::SetBeginStageTime() {
+    stageStartedTime = engine::GetTime().time;
+}
 
 int KorvoStageCommonEvent::GetStageDeltaTime() {
     engine::Log::Info("获取一关的时间间隔");

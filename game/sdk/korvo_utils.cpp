@@ -19,7 +19,9 @@ using engine::Format;
 using engine::Log;
 using engine::prefs::PrefsStore;
 
-std::string Prefixed(std::string_view key) { return Format("{}{}", StaticStringsPrefs::KORVO_PREFIX, key); }
+std::string Prefixed(std::string_view key) {
+    return Format("{}{}", StaticStringsPrefs::KORVO_PREFIX, key);
+}
 
 PrefsStore* Store() {
     PrefsStore* store = engine::Service<PrefsStore>::TryGet();
@@ -28,7 +30,8 @@ PrefsStore* Store() {
 }
 
 void FlushNow(PrefsStore& store) {
-    if (engine::Result<void> r = store.Flush(); !r) Log::Error(Format("Korvo: flushing the preferences failed: {}", r.error()));
+    if (engine::Result<void> r = store.Flush(); !r)
+        Log::Error(Format("Korvo: flushing the preferences failed: {}", r.error()));
 }
 
 }  // namespace
@@ -57,7 +60,9 @@ void KorvoUtils::SavePrefsStringByKeyValue(std::string_view key, std::string_vie
     }
 }
 
-void KorvoUtils::SaveCurrTime2Prefs(std::string_view key) { SavePrefsStringByKeyValue(key, FormatStoredTime(Now())); }
+void KorvoUtils::SaveCurrTime2Prefs(std::string_view key) {
+    SavePrefsStringByKeyValue(key, FormatStoredTime(Now()));
+}
 
 void KorvoUtils::SaveCurrTime2PrefsWithStringDate(std::string_view key, std::string_view dateStr) {
     SavePrefsStringByKeyValue(key, dateStr);
@@ -96,9 +101,10 @@ bool KorvoUtils::isNewUser() {
     Log::Info(Format("读取出来的值： {} ， 现在的时间值：{}", stored, FormatStoredTime(now)));
     engine::Result<CalendarTime> first = ParseStoredTime(stored);
     if (!first) {
-        Log::Error(Format("Korvo: store corruption: '{}' holds '{}', which is not a date and time; the player "
-                          "is not counted as new",
-                          Prefixed(StaticStringsPrefs::FirstLoginTime), stored));
+        Log::Error(
+            Format("Korvo: store corruption: '{}' holds '{}', which is not a date and time; the player "
+                   "is not counted as new",
+                   Prefixed(StaticStringsPrefs::FirstLoginTime), stored));
         return false;
     }
     if (MinutesBetween(*first, now) >= 1440) {
@@ -109,7 +115,9 @@ bool KorvoUtils::isNewUser() {
     return true;
 }
 
-void KorvoUtils::OpenSystemReviewPop() { Log::Info("游戏内跳出评价"); }
+void KorvoUtils::OpenSystemReviewPop() {
+    Log::Info("游戏内跳出评价");
+}
 
 CalendarTime KorvoUtils::Now() {
     if (const engine::WallClock* clock = engine::Service<engine::WallClock>::TryGet()) return clock->Now();

@@ -34,8 +34,8 @@ void KorvoUtilsInner::Check2DaysLogin() {
         if (count == 1 && KorvoUtils::GetPrefsIntByKey(lastDay, 0) == 1) {
             Log::Info("次日启动：之前没有上报过，符合条件。可以上报");
             isFirstDayLogin = false;
-            KorvoAnalyticsManager::Instance()->LogEvent(KorvoLogType::Tenjin,
-                                                        StaticStringsEvent::Event_Tenjin_KRInner_NewUserNextDayLogin);
+            KorvoAnalyticsManager::Instance()->LogEvent(
+                KorvoLogType::Tenjin, StaticStringsEvent::Event_Tenjin_KRInner_NewUserNextDayLogin);
         }
         Log::Info("本地保存登陆天数+1");
         KorvoUtils::SavePrefsIntByKeyValue(StaticStringsPrefs::KorvoLoginCount, count + 1);

@@ -23,11 +23,15 @@ KVAndroidAdManager::KVAndroidAdManager() {
     engine::platform::AndroidJavaClass player(engine::platform::ANDROID_PLAYER_CLASS);
     engine::Result<engine::platform::JavaObject> activity =
         player.GetStatic<engine::platform::JavaObject>("currentActivity");
-    if (activity) currentActivity = *activity;
-    else engine::Log::Error(engine::Format("[KVAndroidAdManager] no current activity: {}", activity.error()));
+    if (activity)
+        currentActivity = *activity;
+    else
+        engine::Log::Error(engine::Format("[KVAndroidAdManager] no current activity: {}", activity.error()));
 }
 
-void KVAndroidAdManager::OnCreate() { AddAdObjectMessageHandlers(*this, "[KVAndroidAdManager]"); }
+void KVAndroidAdManager::OnCreate() {
+    AddAdObjectMessageHandlers(*this, "[KVAndroidAdManager]");
+}
 
 void KVAndroidAdManager::Call(const char* method) {
     if (engine::Result<void> r = androidNBSDKManager.CallStatic(method, currentActivity); !r)
@@ -43,15 +47,29 @@ bool KVAndroidAdManager::Ask(const char* method) {
     return *r;
 }
 
-void KVAndroidAdManager::Loadinterstitial(std::string_view) { Call("preLoadInteraction"); }
-bool KVAndroidAdManager::IsReadyinterstitial(std::string_view) { return Ask("interactionCached"); }
-void KVAndroidAdManager::Showinterstitial(std::string_view) { Call("showInteractionVideoAd"); }
-void KVAndroidAdManager::LoadVideo(std::string_view) { Call("preloadRewardAd"); }
-bool KVAndroidAdManager::IsReadyVideo(std::string_view) { return Ask("isRewardVideoCached"); }
-void KVAndroidAdManager::ShowVideo(std::string_view) { Call("showRewardVideo"); }
+void KVAndroidAdManager::Loadinterstitial(std::string_view) {
+    Call("preLoadInteraction");
+}
+bool KVAndroidAdManager::IsReadyinterstitial(std::string_view) {
+    return Ask("interactionCached");
+}
+void KVAndroidAdManager::Showinterstitial(std::string_view) {
+    Call("showInteractionVideoAd");
+}
+void KVAndroidAdManager::LoadVideo(std::string_view) {
+    Call("preloadRewardAd");
+}
+bool KVAndroidAdManager::IsReadyVideo(std::string_view) {
+    return Ask("isRewardVideoCached");
+}
+void KVAndroidAdManager::ShowVideo(std::string_view) {
+    Call("showRewardVideo");
+}
 
 void KVAndroidAdManager::LoadNative(std::string_view, float width, float height) {
-    if (engine::Result<void> r = androidNBSDKManager.CallStatic("preloadNativeAd", currentActivity, width, height); !r)
+    if (engine::Result<void> r =
+            androidNBSDKManager.CallStatic("preloadNativeAd", currentActivity, width, height);
+        !r)
         engine::Log::Error(engine::Format("[KVAndroidAdManager] preloadNativeAd failed: {}", r.error()));
 }
 

@@ -19,7 +19,9 @@ void KViOSAdManager::OnCreate() {
     AddMessageHandler("AntiSuccessCallback", [this](const std::string& obj) { AntiSuccessCallback(obj); });
 }
 
-void KViOSAdManager::AntiSuccessCallback(const std::string&) { antiSuccessHandle(); }
+void KViOSAdManager::AntiSuccessCallback(const std::string&) {
+    antiSuccessHandle();
+}
 
 void KViOSAdManager::antiSuccessHandle() {
     engine::Engine* engine = engine::Service<engine::Engine>::TryGet();

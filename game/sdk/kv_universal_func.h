@@ -31,21 +31,22 @@ struct KVUniversalFunc {
     using Slot = KVSlot<>;
 
     // banner
-    Slot onSetBannerListener_onAdLoaded, onSetBannerListener_onAdFailedToLoad, onSetBannerListener_onShowSuccess,
-        onSetBannerListener_onClick, onSetBannerListener_onAdClosed;
+    Slot onSetBannerListener_onAdLoaded, onSetBannerListener_onAdFailedToLoad,
+        onSetBannerListener_onShowSuccess, onSetBannerListener_onClick, onSetBannerListener_onAdClosed;
     // interstitial
     Slot onSetInterstitialListener_onAdLoaded, onSetInterstitialListener_onAdFailedToLoad,
         onSetInterstitialListener_onShowSuccess, onSetInterstitialListener_onShowFailed,
-        onSetInterstitialListener_onAdClosed, onSetInterstitialListener_onClick, onSetIntersititalAdsEndPlaying,
-        onSetInterstitialListener_onFailedToPlay, onSetInterstitialListener_onStartPlayVideo,
-        onSetInterstitialListener_onEndPlaying;
+        onSetInterstitialListener_onAdClosed, onSetInterstitialListener_onClick,
+        onSetIntersititalAdsEndPlaying, onSetInterstitialListener_onFailedToPlay,
+        onSetInterstitialListener_onStartPlayVideo, onSetInterstitialListener_onEndPlaying;
     // native
     Slot onSetNativeListener_onAdLoaded, onSetNativeListener_onAdFailedToLoad, onSetNativeListener_onClick,
         onSetNativeListener_onShowSuccess;
     // rewarded video
     Slot onSetRewardListener_onRewardedVideoAdLoaded, onSetRewardListener_onRewardedVideoAdFailedToLoad,
         onSetRewardListener_onRewardedVideoStarted;
-    KVSlot<std::string> onSetRewardListener_onRewardedVideoAdClosed;  // the text says whether the reward was earned
+    KVSlot<std::string>
+        onSetRewardListener_onRewardedVideoAdClosed;  // the text says whether the reward was earned
     Slot onSetRewardListener_onRewardedVideoClickAd, onSetRewardListener_onRewardedVideoAdEnd,
         onSetRewardListener_onRewardedVideoAdPlayFail, onSetRewardListener_onRewarded;
     // splash

@@ -41,7 +41,8 @@ void NativeAd::ShowNativeAd() {
 
 const NativeAdSlot& NativeAd::FirstGetWAndH() {
     if (firstFlg) {
-        _slot = MeasureNativeAdSlot(cornerAX, cornerAY, cornerBX, cornerBY, centreY, screenHeight, horizontal);
+        _slot =
+            MeasureNativeAdSlot(cornerAX, cornerAY, cornerBX, cornerBY, centreY, screenHeight, horizontal);
         firstFlg = false;
     }
     return _slot;

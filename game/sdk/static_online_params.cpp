@@ -21,8 +21,9 @@ void StaticOnlineParams::InitAllGameParams() {
     for (KorvoOnlineParam* param : onlineParamsList) {
         // Reading DefaultValue here may already pull (and cache) a remote value.
         param->InitValue(KorvoUtils::GetPrefsStringByKey(param->Key, param->DefaultValue()));
-        engine::Log::Info(engine::Format("[StaticOnlineParams] 初始化Umeng在线参数，本地缓存值key ：{} , value : {}",
-                                         param->Key, param->DefaultValue()));
+        engine::Log::Info(
+            engine::Format("[StaticOnlineParams] 初始化Umeng在线参数，本地缓存值key ：{} , value : {}",
+                           param->Key, param->DefaultValue()));
     }
 }
 
@@ -31,8 +32,8 @@ void StaticOnlineParams::parseGameOnlineConfig() {
     for (KorvoOnlineParam* param : onlineParamsList) {
         const std::string v = KVTools::Instance()->ConfigValueForKey(param->Key);
         if (v.empty()) continue;
-        engine::Log::Info(
-            engine::Format("[StaticOnlineParams] 拿到的Umeng在线参数， key ：{} , value : {}", param->Key, v));
+        engine::Log::Info(engine::Format("[StaticOnlineParams] 拿到的Umeng在线参数， key ：{} , value : {}",
+                                         param->Key, v));
         param->UpdateValueByKey(v);
     }
 }
@@ -41,7 +42,8 @@ void StaticOnlineParams::SaveOnlineValue2Local(std::string_view _key, std::strin
     KorvoUtils::SavePrefsStringByKeyValue(_key, _value);
 }
 
-std::string StaticOnlineParams::GetOnlineValueFromLocal(std::string_view _key, std::string_view _defaultValue) {
+std::string StaticOnlineParams::GetOnlineValueFromLocal(std::string_view _key,
+                                                        std::string_view _defaultValue) {
     return KorvoUtils::GetPrefsStringByKey(_key, _defaultValue);
 }
 

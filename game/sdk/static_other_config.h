@@ -12,7 +12,8 @@ inline constexpr const char* MorrowMsgCN =
     "快来！给你一只马良神笔 ||| 来，想要什么，画就对了！||| 太神奇了，画一画就可以解决校园生活的烦恼！";
 inline constexpr const char* MorrowMsgEN = MorrowMsgCN;
 inline constexpr const char* Day357MsgCN =
-    "呜呜呜跟男朋友吵架了，快来帮我和好！ ||| 糟糕，我没有口罩！帮帮我 ||| 在外面玩到手机没电？我也是！快来帮我画一条充电线";
+    "呜呜呜跟男朋友吵架了，快来帮我和好！ ||| 糟糕，我没有口罩！帮帮我 ||| "
+    "在外面玩到手机没电？我也是！快来帮我画一条充电线";
 inline constexpr const char* Day357MsgEN = Day357MsgCN;
 inline constexpr const char* Day468MsgCN =
     "画一画，解锁新的马良神笔！||| 天哪，竟然被老师叫到黑板解题··· ||| 再不来，你的马良神笔都生锈啦";

@@ -4,10 +4,20 @@
 
 namespace game::sdk::StaticStringsKey {
 
-std::string TOPON_APPKEY() { return SdkSettings::Current().adAppKey; }
-std::string UMENG_APPKEY() { return SdkSettings::Current().umengAppKey; }
-std::string GA_gameKey() { return SdkSettings::Current().gaGameKey; }
-std::string GA_secretKey() { return SdkSettings::Current().gaSecretKey; }
-std::string TENJIN_KEY() { return SdkSettings::Current().tenjinKey; }
+std::string TOPON_APPKEY() {
+    return SdkSettings::Current().adAppKey;
+}
+std::string UMENG_APPKEY() {
+    return SdkSettings::Current().umengAppKey;
+}
+std::string GA_gameKey() {
+    return SdkSettings::Current().gaGameKey;
+}
+std::string GA_secretKey() {
+    return SdkSettings::Current().gaSecretKey;
+}
+std::string TENJIN_KEY() {
+    return SdkSettings::Current().tenjinKey;
+}
 
 }  // namespace game::sdk::StaticStringsKey

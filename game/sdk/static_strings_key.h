@@ -38,7 +38,9 @@ inline constexpr const char* ScriptingDefineSymbols_US = "";
 
 // The keys, from the installed SdkSettings (empty when none is set).
 std::string TOPON_APPKEY();
-inline std::string KORVO_SDK_APPKEY() { return TOPON_APPKEY(); }
+inline std::string KORVO_SDK_APPKEY() {
+    return TOPON_APPKEY();
+}
 std::string UMENG_APPKEY();
 std::string GA_gameKey();
 std::string GA_secretKey();

@@ -36,11 +36,13 @@ public:
 class ActivityClass final : public engine::platform::JavaClassBinding {
 public:
     engine::Result<JavaValue> CallStatic(std::string_view method, std::span<const JavaValue>) override {
-        if (method != "initSuccess") return engine::Error(engine::Format("KorvoActivity: no static method '{}'", method));
+        if (method != "initSuccess")
+            return engine::Error(engine::Format("KorvoActivity: no static method '{}'", method));
         DesktopSdk* sdk = engine::Service<DesktopSdk>::TryGet();
         if (sdk && !sdk->toldGameStarted) {
             sdk->toldGameStarted = true;
-            engine::GetEngine().Messages().Post("__" + std::string(engine::TypeName<KVTools>()), "enterGame", "");
+            engine::GetEngine().Messages().Post("__" + std::string(engine::TypeName<KVTools>()), "enterGame",
+                                                "");
         }
         return JavaValue();
     }
@@ -72,15 +74,20 @@ TestAdNetworkPump& EnsurePump(const std::shared_ptr<TestAdNetwork>& network) {
 
 DesktopSdk& InstallDesktopSdk(const DesktopSdkDef& def) {
     engine::Service<SdkSettings>::Emplace(SdkSettings::LoadOrDefaults(def.dataDir));
-    engine::Service<RemoteValues>::Install(std::make_unique<OnlineParamsFile>(OnlineParamsFile::Load(def.dataDir)));
+    engine::Service<RemoteValues>::Install(
+        std::make_unique<OnlineParamsFile>(OnlineParamsFile::Load(def.dataDir)));
 
     auto services = std::make_unique<AnalyticsServices>();
     for (const char* name : ANALYTICS_SERVICE_NAMES) {
-        auto sink = std::make_unique<JsonlAnalyticsSink>(JsonlAnalyticsSink::FileIn(def.dataDir, name), name, NowText);
+        auto sink = std::make_unique<JsonlAnalyticsSink>(JsonlAnalyticsSink::FileIn(def.dataDir, name), name,
+                                                         NowText);
         std::string_view n = name;
-        if (n == "umeng") services->umeng = std::move(sink);
-        else if (n == "tenjin") services->tenjin = std::move(sink);
-        else services->gameAnalytics = std::move(sink);
+        if (n == "umeng")
+            services->umeng = std::move(sink);
+        else if (n == "tenjin")
+            services->tenjin = std::move(sink);
+        else
+            services->gameAnalytics = std::move(sink);
     }
     engine::Service<AnalyticsServices>::Install(std::move(services));
 
@@ -92,8 +99,10 @@ DesktopSdk& InstallDesktopSdk(const DesktopSdkDef& def) {
     auto network = std::make_shared<TestAdNetwork>(
         config, TestAdNetwork::Clock{
                     .realSeconds = [] { return engine::GetEngine().Driver().RealtimeSeconds(); },
-                    .post = [](const std::string& method,
-                               const std::string& text) { engine::GetEngine().Messages().Post(AD_OBJECT_NAME, method, text); },
+                    .post =
+                        [](const std::string& method, const std::string& text) {
+                            engine::GetEngine().Messages().Post(AD_OBJECT_NAME, method, text);
+                        },
                 });
     network->SetClosesByItself(!def.windowed);
     bridge.RegisterClass(engine::platform::ANDROID_PLAYER_CLASS, std::make_shared<PlayerClass>());
@@ -107,7 +116,8 @@ DesktopSdk& InstallDesktopSdk(const DesktopSdkDef& def) {
 }
 
 void UninstallDesktopSdk() {
-    if (engine::platform::AndroidBridge* bridge = engine::Service<engine::platform::AndroidBridge>::TryGet()) {
+    if (engine::platform::AndroidBridge* bridge =
+            engine::Service<engine::platform::AndroidBridge>::TryGet()) {
         bridge->UnregisterClass("com.korvo.nimbus.NBSDKManager");
         bridge->UnregisterClass(KVTools::ACTIVITY_CLASS);
         bridge->UnregisterClass(engine::platform::ANDROID_PLAYER_CLASS);

@@ -30,7 +30,8 @@ JsonlAnalyticsSink::~JsonlAnalyticsSink() {
     if (_fd >= 0) ::close(_fd);
 }
 
-std::filesystem::path JsonlAnalyticsSink::FileIn(const std::filesystem::path& dataDir, std::string_view service) {
+std::filesystem::path JsonlAnalyticsSink::FileIn(const std::filesystem::path& dataDir,
+                                                 std::string_view service) {
     return dataDir / "analytics" / (std::string(service) + ".jsonl");
 }
 
@@ -68,7 +69,8 @@ engine::Result<AnalyticsLine> ParseAnalyticsLine(std::string_view text) {
     AnalyticsLine line;
     for (const char* field : {"time", "service", "event"}) {
         auto it = j.find(field);
-        if (it == j.end() || !it->is_string()) return engine::Error(engine::Format("field '{}' is not a text", field));
+        if (it == j.end() || !it->is_string())
+            return engine::Error(engine::Format("field '{}' is not a text", field));
     }
     line.time = j["time"].get<std::string>();
     line.service = j["service"].get<std::string>();

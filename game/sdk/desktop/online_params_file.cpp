@@ -9,7 +9,8 @@
 
 namespace game::sdk::desktop {
 
-engine::Result<std::map<std::string, std::string, std::less<>>> OnlineParamsFile::Parse(std::string_view json) {
+engine::Result<std::map<std::string, std::string, std::less<>>> OnlineParamsFile::Parse(
+    std::string_view json) {
     nlohmann::json j = nlohmann::json::parse(json, nullptr, false);
     if (j.is_discarded()) return engine::Error("not valid JSON");
     if (!j.is_object()) return engine::Error("not a JSON object of key -> text");
@@ -30,7 +31,8 @@ OnlineParamsFile OnlineParamsFile::Load(const std::filesystem::path& dataDir) {
     text << in.rdbuf();
     auto parsed = Parse(text.str());
     if (!parsed) {
-        engine::Log::Error(engine::Format("Korvo: '{}' is ignored, no remote values: {}", path.string(), parsed.error()));
+        engine::Log::Error(
+            engine::Format("Korvo: '{}' is ignored, no remote values: {}", path.string(), parsed.error()));
         return file;
     }
     file._values = std::move(*parsed);

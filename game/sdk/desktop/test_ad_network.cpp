@@ -77,7 +77,8 @@ void TestAdNetwork::Pump() {
             _videoCached = true;
         } else if (t.method == "#end") {
             // The end of an ad's time on screen; the text names the show it belongs to.
-            if (t.text == std::to_string(_showId) && _showing != Showing::Nothing && (_closesByItself || _closesEarly))
+            if (t.text == std::to_string(_showId) && _showing != Showing::Nothing &&
+                (_closesByItself || _closesEarly))
                 EndShow(!_closesEarly);
             continue;
         }
@@ -117,7 +118,8 @@ void TestAdNetwork::ShowVideo() {
     At(0, "KVVideoAdPlayStart");
     // A viewer who gives up does so half-way through the countdown.
     if (!_config.neverClose)
-        At(early ? _config.adDurationSeconds / 2 : _config.adDurationSeconds, "#end", std::to_string(_showId));
+        At(early ? _config.adDurationSeconds / 2 : _config.adDurationSeconds, "#end",
+           std::to_string(_showId));
 }
 
 void TestAdNetwork::EndShow(bool earned) {

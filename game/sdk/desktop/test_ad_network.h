@@ -20,16 +20,16 @@ namespace game::sdk::desktop {
 class TestAdNetwork final : public engine::platform::JavaClassBinding {
 public:
     struct Clock {
-        std::function<double()> realSeconds;                                  // the real-time clock
-        std::function<void(const std::string&, const std::string&)> post;     // method, text to "AdObject"
+        std::function<double()> realSeconds;                               // the real-time clock
+        std::function<void(const std::string&, const std::string&)> post;  // method, text to "AdObject"
     };
     // What is on screen now.
     enum class Showing { Nothing, Interstitial, RewardedVideo };
 
     TestAdNetwork(TestAdsConfig config, Clock clock);
 
-    engine::Result<engine::platform::JavaValue> CallStatic(std::string_view method,
-                                                           std::span<const engine::platform::JavaValue> args) override;
+    engine::Result<engine::platform::JavaValue> CallStatic(
+        std::string_view method, std::span<const engine::platform::JavaValue> args) override;
     engine::Result<engine::platform::JavaValue> GetStatic(std::string_view field) override;
 
     // Posts the messages whose time has come; once a frame.

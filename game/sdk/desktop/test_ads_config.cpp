@@ -11,7 +11,8 @@
 namespace game::sdk::desktop {
 namespace {
 
-engine::Result<void> ReadNumber(const nlohmann::json& j, const char* key, double low, double high, double& out) {
+engine::Result<void> ReadNumber(const nlohmann::json& j, const char* key, double low, double high,
+                                double& out) {
     auto it = j.find(key);
     if (it == j.end()) return engine::Ok();
     if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < low ||
@@ -41,7 +42,8 @@ engine::Result<TestAdsConfig> TestAdsConfig::Parse(std::string_view json) {
         c.neverClose = it->get<bool>();
     }
     if (auto it = j.find("seed"); it != j.end()) {
-        if (!it->is_number_integer() || it->get<std::int64_t>() < 0) return engine::Error("'seed' must be a whole number >= 0");
+        if (!it->is_number_integer() || it->get<std::int64_t>() < 0)
+            return engine::Error("'seed' must be a whole number >= 0");
         c.seed = it->get<std::uint64_t>();
     }
     return c;

@@ -13,12 +13,12 @@
 namespace game::sdk::desktop {
 
 struct TestAdsConfig {
-    double fillRate = 1.0;             // share of loads that fill, 0..1
-    double loadLatencySeconds = 1.0;   // from a load request to its answer
-    double showFailureRate = 0.0;      // share of shows that fail, 0..1
-    double earlyCloseRate = 0.0;       // share of rewarded views the viewer closes early (no reward)
-    double adDurationSeconds = 5.0;    // an ad's time on screen (the rewarded countdown)
-    bool neverClose = false;           // a show that never sends its close (tries the watchdog)
+    double fillRate = 1.0;            // share of loads that fill, 0..1
+    double loadLatencySeconds = 1.0;  // from a load request to its answer
+    double showFailureRate = 0.0;     // share of shows that fail, 0..1
+    double earlyCloseRate = 0.0;      // share of rewarded views the viewer closes early (no reward)
+    double adDurationSeconds = 5.0;   // an ad's time on screen (the rewarded countdown)
+    bool neverClose = false;          // a show that never sends its close (tries the watchdog)
     std::uint64_t seed = 1;
 
     // Parses the JSON text; a field of the wrong kind or out of range is an error naming it.

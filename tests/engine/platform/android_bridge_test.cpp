@@ -57,14 +57,16 @@ TEST(AndroidBridge, FailuresComeBackAsErrorsNamingClassAndMember) {
         {"no bridge at all", false, "com.example.Echo", "ready", "no Java class 'com.example.Echo'"},
         {"class not registered", true, "com.example.Missing", "ready", "no Java class 'com.example.Missing'"},
         {"method missing", true, "com.example.Echo", "nope", "no method nope"},
-        {"wrong result kind", true, "com.example.Echo", "count", "com.example.Echo.count gave int where boolean"},
+        {"wrong result kind", true, "com.example.Echo", "count",
+         "com.example.Echo.count gave int where boolean"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<AndroidBridge> saved = engine::Service<AndroidBridge>::Release();
         if (c.installBridge) {
             engine::Service<AndroidBridge>::Emplace();
-            engine::Service<AndroidBridge>::Get().RegisterClass("com.example.Echo", std::make_shared<EchoClass>());
+            engine::Service<AndroidBridge>::Get().RegisterClass("com.example.Echo",
+                                                                std::make_shared<EchoClass>());
         }
         engine::Result<bool> r = AndroidJavaClass(c.className).CallStatic<bool>(c.method);
         EXPECT_FALSE(r.ok());

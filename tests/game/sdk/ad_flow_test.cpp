@@ -17,7 +17,7 @@ namespace {
 
 // How the network behaves in one case, and what the game must hear.
 struct Outcome {
-    int callbacks = 0;        // interstitial: the one callback; rewarded: success + failure
+    int callbacks = 0;  // interstitial: the one callback; rewarded: success + failure
     int successes = 0;
     int failures = 0;
     bool pausedDuringShow = false;
@@ -52,9 +52,9 @@ TEST(AdFlow, InterstitialCallbackRunsExactlyOnceInEveryOutcome) {
     struct Case {
         const char* name;
         WorldDef def;
-        bool shown;            // "iv_ad_show" written, audio paused on the way
-        const char* failEvent; // the failure event written, or nullptr
-        double watchdog;       // seconds of the watchdog setting (0: default)
+        bool shown;             // "iv_ad_show" written, audio paused on the way
+        const char* failEvent;  // the failure event written, or nullptr
+        double watchdog;        // seconds of the watchdog setting (0: default)
     };
     const Case cases[] = {
         {"loaded and closed", Ads(1, 0, 0, false), true, nullptr, 0},
@@ -185,7 +185,8 @@ TEST(AdFlow, ALateCloseAfterTheWatchdogIsLoggedAndIgnored) {
     world.Seconds(5);
     EXPECT_EQ(callbacks, 1);
     EXPECT_EQ(log.Count("reporting it as failed"), 1u);
-    EXPECT_EQ(log.Count("KVInterstitialAdClose arrived after the interstitial show was given up; ignored"), 1u);
+    EXPECT_EQ(log.Count("KVInterstitialAdClose arrived after the interstitial show was given up; ignored"),
+              1u);
     EXPECT_FALSE(world.Audio().IsPaused());
 }
 
@@ -209,7 +210,8 @@ TEST(AdFlow, AnAdRequestBeforeTheSdkStartedIsAnsweredAsNotReady) {
     world.Seconds(16);  // no boot: enterGame never ran
     int failures = 0, callbacks = 0;
     KorvoSDKManager::Instance()->PlayInterstitialAd("stage_over", [&] { ++callbacks; });
-    KorvoSDKManager::Instance()->PlayRewardAd("get_tips", [] {}, [&] { ++failures; });
+    KorvoSDKManager::Instance()->PlayRewardAd(
+        "get_tips", [] {}, [&] { ++failures; });
     EXPECT_EQ(callbacks, 1);
     EXPECT_EQ(failures, 1);
 }
@@ -223,7 +225,8 @@ TEST(AdFlow, NoNetworkSkipsEveryLoad) {
     EXPECT_EQ(log.Count("Korvo: Don't load video for NetworkReachability.NotReachable"), 1u);
     EXPECT_EQ(log.Count("Korvo: Don't load interstitial for NetworkReachability.NotReachable"), 1u);
     int failures = 0;
-    KorvoSDKManager::Instance()->PlayRewardAd("get_tips", [] {}, [&] { ++failures; });
+    KorvoSDKManager::Instance()->PlayRewardAd(
+        "get_tips", [] {}, [&] { ++failures; });
     EXPECT_EQ(failures, 1);
 }
 

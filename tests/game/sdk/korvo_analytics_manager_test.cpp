@@ -24,7 +24,8 @@ TEST(KorvoAnalytics, AStageStartTimeAndSuccessBecomeUmengLines) {
     EXPECT_EQ(lines[0].params, (EventParams{{"stage_level", "3"}}));
     EXPECT_EQ(lines[0].time, "2027-03-01T10:00:01");
     EXPECT_EQ(lines[1].event, "stage_time");
-    EXPECT_EQ(lines[1].params, (EventParams{{"stage_level", "3"}, {"time_long", "13"}}));  // 12.2 s, rounded up
+    EXPECT_EQ(lines[1].params,
+              (EventParams{{"stage_level", "3"}, {"time_long", "13"}}));  // 12.2 s, rounded up
     EXPECT_EQ(lines[2].event, "stage_success");
     EXPECT_EQ(lines[2].service, "umeng");
 }
@@ -42,7 +43,8 @@ TEST(KorvoAnalytics, LogTypeFlagsChooseTheServicesAndTheirEventNames) {
     EXPECT_EQ(world.Events("tenjin")[0].event, "xy");
     EXPECT_EQ(world.Events("tenjin")[1].event, "next_day_login");
     EXPECT_TRUE(log.Contains("[KorvoAnalyticsManager] LogEvent, logType : 65 , eventName x label:y"));
-    EXPECT_TRUE(log.Contains("[KorvoAnalyticsManager] LogEvent, logType : Tenjin , eventName next_day_login label:"));
+    EXPECT_TRUE(
+        log.Contains("[KorvoAnalyticsManager] LogEvent, logType : Tenjin , eventName next_day_login label:"));
     EXPECT_TRUE(world.Events("umeng").empty());
 }
 
@@ -51,8 +53,8 @@ TEST(KorvoAnalytics, UmengFormsDropEventsWithEmptyParts) {
     engine::LogCapture log;
     KorvoAnalyticsManager* a = KorvoAnalyticsManager::Instance();
     a->LogEventByUmeng("stage_time", "stage_level", "3", "time_long", "");  // nothing
-    a->LogEventByUmeng("click_tips", "", "3");                               // nothing
-    a->LogEventByUmengAdShow("");                                            // nothing
+    a->LogEventByUmeng("click_tips", "", "3");                              // nothing
+    a->LogEventByUmengAdShow("");                                           // nothing
     a->LogEventByUmeng("", EventParams{{"k", "v"}});
     EXPECT_TRUE(log.Contains("UMENG Event Sort is Empty!"));
     EXPECT_TRUE(world.Events("umeng").empty());
@@ -64,7 +66,8 @@ TEST(KorvoAnalytics, UmengFormsDropEventsWithEmptyParts) {
     EXPECT_EQ(lines[0].event, "ad_button_show");
     EXPECT_EQ(lines[0].params, (EventParams{{"ad_position", "get_tips"}}));
     EXPECT_TRUE(lines[1].params.empty());
-    EXPECT_TRUE(log.Contains("UMENG LOG _eventSort : ad_button_show ->  (Key = ad_position, Value = get_tips ) , "));
+    EXPECT_TRUE(
+        log.Contains("UMENG LOG _eventSort : ad_button_show ->  (Key = ad_position, Value = get_tips ) , "));
 }
 
 TEST(KorvoAnalytics, GameAnalyticsStartsOnceAndNeverLogsItsKeys) {

@@ -32,13 +32,28 @@ TEST(KorvoInterstitialTimer, AppliesFirstNEveryMAndTheMinimumIntervalInOrder) {
     const IVType I1 = IVType::IV1, I2 = IVType::IV2;
     const Case cases[] = {
         {"IV1 defaults: only the interval counts, strictly more than 15 s",
-         "0", "0", "15", {{10, I1}, {15, I1}, {15.5, I1}, {16, I1}}, "nnYY"},
-        {"IV1 defaults after a close", "0", "0", "15",
-         {{20, I1}, {20, I1, true}, {30, I1}, {35, I1}, {35.5, I1}}, "YnnY"},
+         "0",
+         "0",
+         "15",
+         {{10, I1}, {15, I1}, {15.5, I1}, {16, I1}},
+         "nnYY"},
+        {"IV1 defaults after a close",
+         "0",
+         "0",
+         "15",
+         {{20, I1}, {20, I1, true}, {30, I1}, {35, I1}, {35.5, I1}},
+         "YnnY"},
         {"IV1 first two never show", "2", "0", "15", {{20, I1}, {21, I1}, {22, I1}}, "nnY"},
-        {"IV2 defaults alternate after the first show", "1", "2", "15",
-         {{20, I2}, {21, I2}, {22, I2}, {23, I2}, {24, I2}, {25, I2}}, "nYnYnY"},
-        {"IV2 every third; a refusal by the interval spends the count", "1", "3", "15",
+        {"IV2 defaults alternate after the first show",
+         "1",
+         "2",
+         "15",
+         {{20, I2}, {21, I2}, {22, I2}, {23, I2}, {24, I2}, {25, I2}},
+         "nYnYnY"},
+        {"IV2 every third; a refusal by the interval spends the count",
+         "1",
+         "3",
+         "15",
          {{20, I2}, {21, I2}, {21, I2, true}, {22, I2}, {23, I2}, {24, I2}, {25, I2}, {26, I2}, {40, I2}},
          "nYnnnnnY"},
         {"PerM 1 always passes the every-M rule", "0", "1", "0", {{1, I1}, {2, I1}, {3, I1}}, "YYY"},
@@ -48,17 +63,22 @@ TEST(KorvoInterstitialTimer, AppliesFirstNEveryMAndTheMinimumIntervalInOrder) {
         SCOPED_TRACE(c.name);
         sdk_test::World world({.step = 0.5});
         const bool iv2 = !c.steps.empty() && c.steps.front().type == I2;
-        (iv2 ? StaticOnlineParams::IV2_PreTimesN_OnlineParam() : StaticOnlineParams::IV1_PreTimesN_OnlineParam())
+        (iv2 ? StaticOnlineParams::IV2_PreTimesN_OnlineParam()
+             : StaticOnlineParams::IV1_PreTimesN_OnlineParam())
             .InitValue(c.preTimesN);
-        (iv2 ? StaticOnlineParams::IV2_PerM_OnlineParam() : StaticOnlineParams::IV1_PerM_OnlineParam()).InitValue(c.perM);
-        (iv2 ? StaticOnlineParams::IV2_MinTimeL_OnlineParam() : StaticOnlineParams::IV1_MinTimeL_OnlineParam())
+        (iv2 ? StaticOnlineParams::IV2_PerM_OnlineParam() : StaticOnlineParams::IV1_PerM_OnlineParam())
+            .InitValue(c.perM);
+        (iv2 ? StaticOnlineParams::IV2_MinTimeL_OnlineParam()
+             : StaticOnlineParams::IV1_MinTimeL_OnlineParam())
             .InitValue(c.minTimeL);
         std::string shows;
         for (const Step& s : c.steps) {
             while (world.GameTime() < s.at) world.Frames(1);
             ASSERT_DOUBLE_EQ(world.GameTime(), s.at);
-            if (s.close) KorvoInterstitialTimer::Instance()->StartTimer();
-            else shows += KorvoInterstitialTimer::Instance()->CanShow(s.type) ? 'Y' : 'n';
+            if (s.close)
+                KorvoInterstitialTimer::Instance()->StartTimer();
+            else
+                shows += KorvoInterstitialTimer::Instance()->CanShow(s.type) ? 'Y' : 'n';
         }
         EXPECT_EQ(shows, c.shows);
     }

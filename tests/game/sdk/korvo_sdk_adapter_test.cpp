@@ -57,7 +57,8 @@ TEST(KorvoSDKAdapter, MessagesWithoutACallerAreIgnoredAndTheLatestCallerHearsThe
     adapter->ShowIntersitial([&](KorvoIntersitialStatus s) { got.push_back(s); });
     Send(world, "KVInterstitialAdShow");
     Send(world, "KVInterstitialAdClose");
-    EXPECT_EQ(got, (std::vector<KorvoIntersitialStatus>{KorvoIntersitialStatus::SHOW, KorvoIntersitialStatus::CLOSE}));
+    EXPECT_EQ(got, (std::vector<KorvoIntersitialStatus>{KorvoIntersitialStatus::SHOW,
+                                                        KorvoIntersitialStatus::CLOSE}));
 }
 
 TEST(KorvoSDKAdapter, BannerReadinessTurnsTrueOnABannerOrNativeBannerLoadAndStays) {
@@ -90,5 +91,6 @@ TEST(KorvoSDKAdapter, WithoutTheNativeClassReadinessIsFalseAndTheFailureIsLogged
     engine::Service<engine::platform::AndroidBridge>::Get().UnregisterClass("com.korvo.nimbus.NBSDKManager");
     engine::LogCapture log;
     EXPECT_FALSE(KorvoSDKAdapter::Instance()->IsReadyIntersitial());
-    EXPECT_TRUE(log.Contains("interactionCached failed: android bridge: no Java class 'com.korvo.nimbus.NBSDKManager'"));
+    EXPECT_TRUE(log.Contains(
+        "interactionCached failed: android bridge: no Java class 'com.korvo.nimbus.NBSDKManager'"));
 }

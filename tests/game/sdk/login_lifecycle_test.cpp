@@ -22,15 +22,19 @@ TEST(LoginLifecycle, StartDaysDecideTheNextDayEventAndTheFirstDayWindow) {
     struct Case {
         const char* name;
         std::vector<engine::LocalDateTime> starts;
-        int nextDayEvents;        // "next_day_login" sent over all starts
-        bool lastIsFirstDay;      // isFirstDayLogin in the last start
+        int nextDayEvents;    // "next_day_login" sent over all starts
+        bool lastIsFirstDay;  // isFirstDayLogin in the last start
         int loginCount;
     };
     const Case cases[] = {
         {"first start", {At(2027, 3, 1)}, 0, true, 1},
         {"same day again", {At(2027, 3, 1), At(2027, 3, 1, 23, 59)}, 0, true, 1},
         {"next day", {At(2027, 3, 1), At(2027, 3, 2, 9)}, 1, false, 2},
-        {"next day, then later starts", {At(2027, 3, 1), At(2027, 3, 2), At(2027, 3, 3), At(2027, 3, 2)}, 1, false, 2},
+        {"next day, then later starts",
+         {At(2027, 3, 1), At(2027, 3, 2), At(2027, 3, 3), At(2027, 3, 2)},
+         1,
+         false,
+         2},
         {"a gap day", {At(2027, 3, 1), At(2027, 3, 3)}, 0, true, 2},
         {"year end", {At(2026, 12, 31, 23), At(2027, 1, 1, 0, 30)}, 1, false, 2},
         {"year end after a leap year", {At(2024, 12, 31), At(2025, 1, 1)}, 1, false, 2},
@@ -75,10 +79,10 @@ TEST(LoginLifecycle, ThePlayerIsNewForTwentyFourHoursAfterTheFirstStart) {
         bool isNew;
     };
     const Case cases[] = {
-        {At(2027, 3, 2, 9, 59, 59), true},   // 24 hours minus a second
-        {At(2027, 3, 2, 10, 0, 0), false},   // exactly 1440 minutes
-        {At(2027, 3, 2, 10, 0, 1), false},   // plus a second
-        {At(2027, 2, 28, 10), true},         // clock set before the first start
+        {At(2027, 3, 2, 9, 59, 59), true},  // 24 hours minus a second
+        {At(2027, 3, 2, 10, 0, 0), false},  // exactly 1440 minutes
+        {At(2027, 3, 2, 10, 0, 1), false},  // plus a second
+        {At(2027, 2, 28, 10), true},        // clock set before the first start
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(engine::FormatLocalDateTime(c.now));
@@ -99,7 +103,8 @@ TEST(LoginLifecycle, ACorruptFirstLoginTimeIsLoggedAsCorruptionAndThePlayerIsNot
     EXPECT_FALSE(KorvoUtils::isNewUser());
     EXPECT_TRUE(log.Contains("store corruption"));
     EXPECT_FALSE(KorvoUtils::GetDateTimeFromPrefs("FirstLoginTime").ok());
-    EXPECT_EQ(world.Prefs().GetString("Korvo_FirstLoginTime"), "3/1/2027 10:00:00 AM");  // left for inspection
+    EXPECT_EQ(world.Prefs().GetString("Korvo_FirstLoginTime"),
+              "3/1/2027 10:00:00 AM");  // left for inspection
 }
 
 TEST(LoginLifecycle, SdkWritesAreOnDiskAtOnce) {

@@ -65,23 +65,27 @@ TEST(OnlineParams, ATextThatIsNotANumberGivesTheCompiledDefaultAndAWarningNaming
         bool isFloat;
     };
     const Case cases[] = {
-        {"IV1_MinTimeL", "abc", 15, true},   {"IV1_MinTimeL", "12.5", 12.5, true},
-        {"IV1_MinTimeL", "nan", 15, true},   {"IV2_PerM", "2.5", 2, false},
-        {"IV2_PerM", "", 2, false},          {"IV2_PerM", " 4 ", 4, false},
-        {"IV2_PerM", "99999999999", 2, false}, {"NewUserAdsCount", "-3", -3, false},
+        {"IV1_MinTimeL", "abc", 15, true},
+        {"IV1_MinTimeL", "12.5", 12.5, true},
+        {"IV1_MinTimeL", "nan", 15, true},
+        {"IV2_PerM", "2.5", 2, false},
+        {"IV2_PerM", "", 2, false},
+        {"IV2_PerM", " 4 ", 4, false},
+        {"IV2_PerM", "99999999999", 2, false},
+        {"NewUserAdsCount", "-3", -3, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "='" + c.text + "'");
-        game::sdk::KorvoOnlineParam& param = std::string_view(c.key) == "IV1_MinTimeL"
-                                                 ? StaticOnlineParams::IV1_MinTimeL_OnlineParam()
-                                             : std::string_view(c.key) == "IV2_PerM"
-                                                 ? StaticOnlineParams::IV2_PerM_OnlineParam()
-                                                 : StaticOnlineParams::NewUserAdsCountOnlineParams();
+        game::sdk::KorvoOnlineParam& param =
+            std::string_view(c.key) == "IV1_MinTimeL" ? StaticOnlineParams::IV1_MinTimeL_OnlineParam()
+            : std::string_view(c.key) == "IV2_PerM"   ? StaticOnlineParams::IV2_PerM_OnlineParam()
+                                                      : StaticOnlineParams::NewUserAdsCountOnlineParams();
         param.InitValue(c.text);
         engine::LogCapture log;
         const double read = c.isFloat ? param.ReadFloat() : param.ReadInt();
         EXPECT_DOUBLE_EQ(read, c.expected);
-        const bool bad = read == std::stod(param.CompiledDefault()) && std::string_view(c.text) != param.CompiledDefault();
+        const bool bad =
+            read == std::stod(param.CompiledDefault()) && std::string_view(c.text) != param.CompiledDefault();
         EXPECT_EQ(log.Contains(std::string(c.key) + " is '" + c.text + "'"), bad);
     }
 }

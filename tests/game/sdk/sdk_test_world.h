@@ -67,7 +67,9 @@ public:
 
     engine::Engine& Engine() { return engine::Service<engine::Engine>::Get(); }
     engine::platform::Audio& Audio() { return engine::Service<engine::platform::Audio>::Get(); }
-    game::sdk::desktop::TestAdNetwork& Network() { return *engine::Service<game::sdk::desktop::DesktopSdk>::Get().network; }
+    game::sdk::desktop::TestAdNetwork& Network() {
+        return *engine::Service<game::sdk::desktop::DesktopSdk>::Get().network;
+    }
     engine::prefs::PrefsStore& Prefs() { return engine::Service<engine::prefs::PrefsStore>::Get(); }
     const std::filesystem::path& DataDir() const { return _dataDir; }
 
@@ -100,8 +102,10 @@ private:
         auto driver = std::make_unique<engine::FixedStepDriver>(_def.step);
         engine::Service<engine::Engine>::Install(
             std::make_unique<engine::Engine>(engine::EngineDef{.driver = std::move(driver)}));
-        engine::Service<engine::WallClock>::Install(std::make_unique<engine::WallClock>(engine::WallClock::StartingAt(
-            _def.start, [] { return engine::Service<engine::Engine>::Get().Driver().RealtimeSeconds(); })));
+        engine::Service<engine::WallClock>::Install(
+            std::make_unique<engine::WallClock>(engine::WallClock::StartingAt(_def.start, [] {
+                return engine::Service<engine::Engine>::Get().Driver().RealtimeSeconds();
+            })));
         engine::Service<engine::platform::Audio>::Install(std::make_unique<engine::platform::SdlAudio>());
         auto device = std::make_unique<engine::platform::FixedDeviceInfo>();
         if (!_def.reachable) device->reachability = engine::platform::NetworkReachability::NotReachable;

@@ -39,12 +39,13 @@ TEST(JsonlAnalyticsSink, WritesOneLinePerEventWithTimeServiceEventAndParamsInOrd
         sink.Send("click_tips", {{"stage_level", "关卡"}});
     }
     EXPECT_EQ(file, dir.path / "analytics" / "umeng.jsonl");
-    EXPECT_EQ(ReadAll(file),
-              "{\"time\":\"2027-03-01T10:00:00\",\"service\":\"umeng\",\"event\":\"stage_time\","
-              "\"params\":{\"stage_level\":\"3\",\"time_long\":\"13\"}}\n"
-              "{\"time\":\"2027-03-01T10:00:00\",\"service\":\"umeng\",\"event\":\"ivrv_ad_show\",\"params\":{}}\n"
-              "{\"time\":\"2027-03-01T10:00:00\",\"service\":\"umeng\",\"event\":\"click_tips\","
-              "\"params\":{\"stage_level\":\"关卡\"}}\n");
+    EXPECT_EQ(
+        ReadAll(file),
+        "{\"time\":\"2027-03-01T10:00:00\",\"service\":\"umeng\",\"event\":\"stage_time\","
+        "\"params\":{\"stage_level\":\"3\",\"time_long\":\"13\"}}\n"
+        "{\"time\":\"2027-03-01T10:00:00\",\"service\":\"umeng\",\"event\":\"ivrv_ad_show\",\"params\":{}}\n"
+        "{\"time\":\"2027-03-01T10:00:00\",\"service\":\"umeng\",\"event\":\"click_tips\","
+        "\"params\":{\"stage_level\":\"关卡\"}}\n");
     const AnalyticsLine back = ParseAnalyticsLine(ReadAll(file).substr(0, ReadAll(file).find('\n'))).value();
     EXPECT_EQ(back.event, "stage_time");
     EXPECT_EQ(back.params, (game::sdk::EventParams{{"stage_level", "3"}, {"time_long", "13"}}));

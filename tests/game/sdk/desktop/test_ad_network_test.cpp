@@ -17,9 +17,10 @@ struct Harness {
     TestAdNetwork network;
     explicit Harness(TestAdsConfig config)
         : network(config, {.realSeconds = [this] { return now; },
-                           .post = [this](const std::string& m, const std::string& t) {
-                               posted.push_back(engine::Format("t={} {}({})", now, m, t));
-                           }}) {}
+                           .post =
+                               [this](const std::string& m, const std::string& t) {
+                                   posted.push_back(engine::Format("t={} {}({})", now, m, t));
+                               }}) {}
     void Call(const char* method) { ASSERT_TRUE(network.CallStatic(method, {}).ok()) << method; }
     bool Ask(const char* method) { return std::get<bool>(*network.CallStatic(method, {})); }
     void Run(double until) {
@@ -49,20 +50,35 @@ TEST(TestAdNetwork, AnswersLoadsAndShowsWithThePhoneSdksMessagesInOrder) {
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"interstitial shown and closed", Config(1, 0, 0, false), false,
+        {"interstitial shown and closed",
+         Config(1, 0, 0, false),
+         false,
          {"t=1 KVInterstitialAdLoad()", "t=2 KVInterstitialAdShow()", "t=6 KVInterstitialAdClose()"}},
-        {"interstitial not filled", Config(0, 0, 0, false), false,
+        {"interstitial not filled",
+         Config(0, 0, 0, false),
+         false,
          {"t=1 KVInterstitialAdLoadFail()", "t=2 KVInterstitialAdsShowFail()"}},
-        {"interstitial show fails", Config(1, 1, 0, false), false,
+        {"interstitial show fails",
+         Config(1, 1, 0, false),
+         false,
          {"t=1 KVInterstitialAdLoad()", "t=2 KVInterstitialAdsShowFail()"}},
-        {"interstitial never closes", Config(1, 0, 0, true), false,
+        {"interstitial never closes",
+         Config(1, 0, 0, true),
+         false,
          {"t=1 KVInterstitialAdLoad()", "t=2 KVInterstitialAdShow()"}},
-        {"video watched to the end", Config(1, 0, 0, false), true,
+        {"video watched to the end",
+         Config(1, 0, 0, false),
+         true,
          {"t=1 KVVideoAdLoaded()", "t=2 KVVideoAdPlayStart()", "t=6 KVVideoAdPlayEnd()",
           "t=6 KVVideoAdDidRewardedSuccess()", "t=6 KVVideoAdPlayClosed(True)"}},
-        {"video closed half-way", Config(1, 0, 1, false), true,
+        {"video closed half-way",
+         Config(1, 0, 1, false),
+         true,
          {"t=1 KVVideoAdLoaded()", "t=2 KVVideoAdPlayStart()", "t=4 KVVideoAdPlayClosed(False)"}},
-        {"video show fails", Config(1, 1, 0, false), true, {"t=1 KVVideoAdLoaded()", "t=2 KVVideoAdPlayFail()"}},
+        {"video show fails",
+         Config(1, 1, 0, false),
+         true,
+         {"t=1 KVVideoAdLoaded()", "t=2 KVVideoAdPlayFail()"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -27,10 +27,13 @@ TEST(TestAdsConfig, RejectsBadFieldsNamingThem) {
         const char* named;
     };
     const Case cases[] = {
-        {R"({"fillRate":1.5})", "fillRate"},       {R"({"fillRate":"1"})", "fillRate"},
-        {R"({"seed":-1})", "seed"},                {R"({"neverClose":1})", "neverClose"},
+        {R"({"fillRate":1.5})", "fillRate"},
+        {R"({"fillRate":"1"})", "fillRate"},
+        {R"({"seed":-1})", "seed"},
+        {R"({"neverClose":1})", "neverClose"},
         {R"({"adDurationSeconds":-2})", "adDurationSeconds"},
-        {R"([1,2])", "object"},                    {R"({"fillRate":)", "JSON"},
+        {R"([1,2])", "object"},
+        {R"({"fillRate":)", "JSON"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
