@@ -21,6 +21,8 @@ inline constexpr int EXIT_NOT_FOUND = 1;
 inline constexpr int EXIT_BAD_INPUT = 2;
 
 // One function per command, each in app/<name>_command.cpp.
+int RunPlayCommand(AppContext& ctx);
+int RunGalleryCommand(AppContext& ctx);
 int RunPrefsCommand(AppContext& ctx);
 int RunAnalyticsCommand(AppContext& ctx);
 

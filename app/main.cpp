@@ -17,6 +17,8 @@ struct Command {
 };
 
 const Command COMMANDS[] = {
+    {"play", app::RunPlayCommand, "play in a window (or --headless, with --shot FRAME:FILE.png)"},
+    {"gallery", app::RunGalleryCommand, "write a picture of every engine widget (--out FILE.png)"},
     {"prefs", app::RunPrefsCommand, "read and write the preferences store"},
     {"analytics", app::RunAnalyticsCommand, "counts of the analytics events written to the data folder"},
 };

@@ -1,0 +1,240 @@
+// The run loops.
+//
+// Window: SDL events become pointer samples (mouse, and touch with the finger's id, so the event
+// system can drop a second finger), focus and minimise become the engine's focus and pause events,
+// F11 toggles full screen, Esc or closing the window quits. A frame is presented only when the
+// renderer says it changed, or after an expose; the loop waits out the rest of each 1/60 s.
+// Headless: no display, the fixed step, the frame kept off-screen and saved at the shot frames.
+#include "app/shell/play_loop.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "app/app_context.h"
+#include "app/shell/gallery_scene.h"
+#include "app/shell/runtime.h"
+#include "app/shell/signals.h"
+#include "app/shell/window.h"
+#include "engine/core/log.h"
+#include "engine/prefs/prefs_store.h"
+
+namespace app::shell {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using engine::Format;
+using engine::Log;
+namespace ui = engine::ui;
+
+double MillisecondsSince(Clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+// Resident memory in MiB, from /proc (0 where there is none).
+double ResidentMiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    }
+    return 0;
+}
+
+void ShowFirstScene(Runtime& rt) {
+    // Until the game scene exists, the gallery is what a player sees.
+    RegisterGalleryScene(rt.GetEngine());
+    rt.GetEngine().LoadScene(GALLERY_SCENE);
+}
+
+void PushPointer(Runtime& rt, const engine::render::Viewport& v, ui::PointerAction action, int id, double wx,
+                 double wy) {
+    double sx = 0, sy = 0;
+    v.ToScreen(wx, wy, sx, sy);
+    rt.Ui().Events().Push({.action = action,
+                           .pointerId = id,
+                           .position = {static_cast<float>(sx), static_cast<float>(sy)},
+                           .scrollDelta = {}});
+}
+
+}  // namespace
+
+int RunWindowed(const PlayOptions& options) {
+    const Clock::time_point start = Clock::now();
+    InstallQuitSignals();
+    // Touches arrive as touches only: SDL's mouse copies of them would be a second pointer.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    auto window = Window::Open({.title = "DrawFix",
+                                .width = options.width,
+                                .height = options.height,
+                                .fullscreen = options.fullscreen});
+    if (!window) {
+        std::fprintf(stderr,
+                     "drawfix play: no window could be opened (is there a display? try --headless)\n");
+        return EXIT_BAD_INPUT;
+    }
+    engine::render::Viewport viewport = window->GetViewport();
+    auto created = Runtime::Create({.width = viewport.width,
+                                    .height = viewport.height,
+                                    .realTime = true,
+                                    .dataDir = options.dataDir,
+                                    .openPrefs = true});
+    if (!created.ok()) {
+        std::fprintf(stderr, "drawfix play: %s\n", created.error().c_str());
+        return EXIT_BAD_INPUT;
+    }
+    Runtime& rt = *created.value();
+    bool firstPresented = false;
+    rt.Render().onFrameChanged = [&](const engine::render::Renderer& r) {
+        window->Present(r.Frame(), r.Damaged());
+        if (!firstPresented) {
+            firstPresented = true;
+            Log::Info(Format("shell: first frame presented after {} ms, resident {} MiB",
+                             static_cast<int>(MillisecondsSince(start) + 0.5),
+                             static_cast<int>(ResidentMiB() + 0.5)));
+        }
+    };
+    ShowFirstScene(rt);
+
+    constexpr auto FRAME = std::chrono::microseconds(16667);
+    bool running = true;
+    Clock::time_point next = Clock::now();
+    while (running && !QuitRequested()) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT:
+                    running = false;
+                    break;
+                case SDL_KEYDOWN:
+                    if (e.key.keysym.sym == SDLK_F11) window->ToggleFullscreen();
+                    // No screen of the game takes Esc back yet, so Esc leaves.
+                    if (e.key.keysym.sym == SDLK_ESCAPE) running = false;
+                    break;
+                case SDL_WINDOWEVENT:
+                    switch (e.window.event) {
+                        case SDL_WINDOWEVENT_EXPOSED:
+                            window->MarkExposed();
+                            break;
+                        case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        case SDL_WINDOWEVENT_RESIZED:
+                            window->UpdateViewport();
+                            break;
+                        case SDL_WINDOWEVENT_FOCUS_GAINED:
+                            rt.GetEngine().SetApplicationFocus(true);
+                            break;
+                        case SDL_WINDOWEVENT_FOCUS_LOST:
+                            rt.GetEngine().SetApplicationFocus(false);
+                            engine::prefs::FlushDirtyPrefs();
+                            break;
+                        case SDL_WINDOWEVENT_MINIMIZED:
+                            rt.GetEngine().SetApplicationPause(true);
+                            break;
+                        case SDL_WINDOWEVENT_RESTORED:
+                            rt.GetEngine().SetApplicationPause(false);
+                            break;
+                        case SDL_WINDOWEVENT_CLOSE:
+                            running = false;
+                            break;
+                        default:
+                            break;
+                    }
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                case SDL_MOUSEBUTTONUP:
+                    if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                    PushPointer(
+                        rt, viewport,
+                        e.type == SDL_MOUSEBUTTONDOWN ? ui::PointerAction::Down : ui::PointerAction::Up,
+                        ui::MOUSE_POINTER, e.button.x * (viewport.scale > 0 ? 1.0 : 1.0), e.button.y);
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                    PushPointer(rt, viewport, ui::PointerAction::Move, ui::MOUSE_POINTER, e.motion.x,
+                                e.motion.y);
+                    break;
+                case SDL_MOUSEWHEEL:
+                    rt.Ui().Events().Push(
+                        {.action = ui::PointerAction::Scroll,
+                         .pointerId = ui::MOUSE_POINTER,
+                         .position = rt.Ui().Events().PointerPosition(),
+                         .scrollDelta = {static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)}});
+                    break;
+                case SDL_FINGERDOWN:
+                case SDL_FINGERUP:
+                case SDL_FINGERMOTION: {
+                    int w = 0, h = 0;
+                    SDL_GetRendererOutputSize(SDL_GetRenderer(window->Handle()), &w, &h);
+                    const ui::PointerAction action = e.type == SDL_FINGERDOWN ? ui::PointerAction::Down
+                                                     : e.type == SDL_FINGERUP ? ui::PointerAction::Up
+                                                                              : ui::PointerAction::Move;
+                    PushPointer(rt, viewport, action, static_cast<int>(e.tfinger.fingerId & 0x7fffffff),
+                                e.tfinger.x * w, e.tfinger.y * h);
+                    break;
+                }
+                default:
+                    break;
+            }
+        }
+        if (window->GetViewport() != viewport) {
+            viewport = window->GetViewport();
+            rt.Resize(viewport.width, viewport.height);
+        }
+        rt.GetEngine().Step();
+        if (window->NeedsPresent()) {
+            window->Present(rt.Render().GetRenderer().Frame(), {});
+        }
+        next += FRAME;
+        const Clock::time_point now = Clock::now();
+        if (next > now) {
+            std::this_thread::sleep_until(next);
+        } else {
+            next = now;  // a slow frame does not make the next ones hurry
+        }
+    }
+    Log::Info("shell: quitting");
+    engine::prefs::FlushDirtyPrefs();
+    return EXIT_OK;
+}
+
+int RunHeadless(const PlayOptions& options) {
+    const Clock::time_point start = Clock::now();
+    InstallQuitSignals();
+    const int width = options.sizeGiven ? options.width : 1080;
+    const int height = options.sizeGiven ? options.height : 1920;
+    auto created = Runtime::Create(
+        {.width = width, .height = height, .realTime = false, .dataDir = options.dataDir, .openPrefs = true});
+    if (!created.ok()) {
+        std::fprintf(stderr, "drawfix play: %s\n", created.error().c_str());
+        return EXIT_BAD_INPUT;
+    }
+    Runtime& rt = *created.value();
+    ShowFirstScene(rt);
+    Log::Info(Format("shell: headless ready after {} ms", static_cast<int>(MillisecondsSince(start) + 0.5)));
+
+    int frames = options.frames;
+    for (const Shot& s : options.shots) frames = std::max(frames, s.frame);
+    if (frames <= 0) frames = 60;
+    int status = EXIT_OK;
+    for (int frame = 1; frame <= frames && !QuitRequested(); ++frame) {
+        rt.GetEngine().Step();
+        for (const Shot& s : options.shots) {
+            if (s.frame != frame) continue;
+            if (!rt.Render().GetRenderer().Capture().SavePng(s.file)) {
+                std::fprintf(stderr, "drawfix play: cannot write the shot '%s'\n", s.file.string().c_str());
+                status = EXIT_BAD_INPUT;
+            }
+        }
+    }
+    engine::prefs::FlushDirtyPrefs();
+    return status;
+}
+
+}  // namespace app::shell
