@@ -6,7 +6,6 @@ namespace engine {
 
 double FixedStepDriver::NextFrameSeconds() {
     _realtime += _step;
-    ++_frames;
     return _step;
 }
 

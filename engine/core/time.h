@@ -45,8 +45,6 @@ public:
 private:
     double _step;
     double _realtime = 0;
-    std::uint64_t _frames = 0;
-    double _startRealtime = 0;
 };
 
 // Frames last as long as they really took, capped at maxDeltaSeconds so a stall (a debugger, a

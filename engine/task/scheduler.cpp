@@ -252,7 +252,8 @@ void Scheduler::RunDelayedCalls() {
             due.emplace_back(c.due, c.id);
     }
     std::sort(due.begin(), due.end());
-    for (const auto& [when, id] : due) {
+    for (const auto& entry : due) {
+        const std::uint64_t id = entry.second;
         auto it = std::find_if(_calls.begin(), _calls.end(), [id](const DelayedCall& c) { return c.id == id; });
         if (it == _calls.end() || it->cancelled) continue;
         if (it->owned && !it->owner.Get()) {
