@@ -40,8 +40,13 @@ public:
         if (--_emitting == 0) Settle();
     }
 
-    bool IsEmpty() const { return _entries.empty() && _added.empty(); }
-    std::size_t Count() const { return _entries.size() + _added.size() - _removedDuringPush; }
+    bool IsEmpty() const { return Count() == 0; }
+    std::size_t Count() const {
+        std::size_t n = 0;
+        for (const Entry& e : _entries) n += e.observer ? 1 : 0;
+        for (const Entry& e : _added) n += e.observer ? 1 : 0;
+        return n;
+    }
 
 private:
     struct Entry {

@@ -1,6 +1,11 @@
 #include "engine/core/log.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 using engine::Log;
 using engine::LogCapture;
@@ -12,4 +17,28 @@ TEST(Log, CaptureSeesEveryLineWrittenWhileItLives) {
     EXPECT_TRUE(capture.Contains("idList: 197"));
     EXPECT_EQ(capture.Count("is nothing"), 1u);
     EXPECT_EQ(capture.Lines().at(1).level, engine::LogLevel::Warning);
+}
+
+TEST(Log, FileIsRotatedOnceItPassesItsLimit) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("drawfix-log-test-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    Log::SetStderr(false);
+    Log::OpenFile(dir, 1000);
+    for (int i = 0; i < 100; ++i) Log::Info(engine::Format("line {} of the rotation test", i));
+    Log::CloseFile();
+    Log::SetStderr(true);
+
+    const auto current = dir / "drawfix.log";
+    const auto older = dir / "drawfix.log.1";
+    ASSERT_TRUE(std::filesystem::exists(current));
+    ASSERT_TRUE(std::filesystem::exists(older));
+    EXPECT_LE(std::filesystem::file_size(current), 1000u);
+    EXPECT_LE(std::filesystem::file_size(older), 1000u);
+    // The newest line is in the current file, whole.
+    std::ifstream in(current);
+    std::string line, last;
+    while (std::getline(in, line)) last = line;
+    EXPECT_EQ(last, "I line 99 of the rotation test");
+    std::filesystem::remove_all(dir);
 }
