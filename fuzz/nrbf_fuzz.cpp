@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "engine/prefs/nrbf.h"
 
@@ -12,8 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using engine::Result;
     const std::span<const std::uint8_t> bytes(data, size);
     if (Result<NrbfValue> value = ReadNrbf(bytes)) {
-        Result<NrbfValue> again = ReadNrbf(WriteNrbf(*value));
-        if (!again || !(*again == *value)) std::abort();
+        // What we write reads back as the same value with the same bookkeeping (the same bytes again).
+        const std::vector<std::uint8_t> written = WriteNrbf(*value);
+        Result<NrbfValue> again = ReadNrbf(written);
+        if (!again || !(*again == *value) || WriteNrbf(*again) != written) std::abort();
     }
     // The same bytes as a stored text: Base64 first.
     (void)DecodeNrbf(std::string_view(reinterpret_cast<const char*>(data), size));

@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -40,9 +41,13 @@ inline NrbfType TypeOf(const NrbfValue& value) {
     return static_cast<NrbfType>(value.index());
 }
 
-template <class T>
+// The NrbfType of one of NrbfValue's alternatives.
+template <class T, std::size_t I = 0>
 constexpr NrbfType NrbfTypeOf() {
-    return static_cast<NrbfType>(NrbfValue(T{}).index());
+    if constexpr (std::is_same_v<std::variant_alternative_t<I, NrbfValue>, T>)
+        return static_cast<NrbfType>(I);
+    else
+        return NrbfTypeOf<T, I + 1>();
 }
 
 // Standard Base64 with padding.
