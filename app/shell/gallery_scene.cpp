@@ -158,8 +158,8 @@ void BuildGallery(engine::Scene& scene) {
     // Captions under each part of the screen.
     const ui::Color caption = ui::Color::Hex(0x8a7f70);
     Label(root, "CaptionScroll", 40, 680, 500, 40, "滚动视图 + 网格 Scroll view, grid", 28, caption);
-    Label(root, "CaptionPicture", 580, 905, 380, 40, "SVG 图片 + 描边 Outline", 28, caption);
-    Label(root, "CaptionClip", 580, 680, 380, 40, "旋转裁剪 Rotated clip", 28, caption);
+    Label(root, "CaptionPicture", 580, 945, 380, 40, "SVG 图片 + 描边 Outline", 28, caption);
+    Label(root, "CaptionClip", 580, 662, 380, 40, "旋转裁剪 Rotated clip", 28, caption);
     Label(root, "CaptionStroke", 40, 410, 700, 40, "线条 + 粒子 Stroke, dust, cracker", 28, caption);
     Label(root, "CaptionBar", 60, 280, 700, 40, "材质填充 Material fill", 28, caption);
 
@@ -222,20 +222,20 @@ void BuildGallery(engine::Scene& scene) {
     content.SetAnchoredPosition({0, 250});  // scrolled part-way down the list
 
     // An SVG picture with an outline.
-    ui::Image& picture = ImageBox(root, "Picture", 600, 960, 340, 340, ui::Color::White(), pictures->star);
+    ui::Image& picture = ImageBox(root, "Picture", 610, 990, 320, 320, ui::Color::White(), pictures->star);
     picture.SetPreserveAspect(true);
     auto& pictureOutline = picture.Owner().AddComponent<ui::Outline>();
     pictureOutline.effectColor = ui::Color::Hex(0x2b2d42, 0.6f);
     pictureOutline.effectDistance = {6, -6};
 
     // A turned clipping rectangle: the stripes are wider than it and show only inside.
-    ui::UiRect& shadow = ImageBox(root, "ClipShadow", 640, 730, 284, 204, ui::Color::Hex(0xd8d0c0)).Rect();
+    ui::UiRect& shadow = ImageBox(root, "ClipShadow", 640, 730, 250, 170, ui::Color::Hex(0xd8d0c0)).Rect();
     shadow.SetPivot({0.5f, 0.5f});
-    shadow.SetAnchoredPosition({770, 820});
+    shadow.SetAnchoredPosition({770, 815});
     shadow.SetLocalRotation(12);
-    ui::UiRect& clip = Box(root, "Clip", 640, 730, 260, 180);
+    ui::UiRect& clip = Box(root, "Clip", 640, 730, 230, 150);
     clip.SetPivot({0.5f, 0.5f});
-    clip.SetAnchoredPosition({770, 820});
+    clip.SetAnchoredPosition({770, 815});
     clip.SetLocalRotation(12);
     clip.Owner().AddComponent<ui::ClipRect>();
     ui::Image& stripes =
