@@ -18,9 +18,12 @@ struct Affine {
     // Translate, then rotate (degrees, counter-clockwise), then scale: the order a rectangle's
     // local position, rotation and scale apply in.
     static Affine Trs(Vec3 translation, float degrees, Vec3 scale) {
-        const double rad = degrees * (3.14159265358979323846 / 180.0);
-        const float cs = static_cast<float>(std::cos(rad));
-        const float sn = static_cast<float>(std::sin(rad));
+        float cs = 1.0f, sn = 0.0f;
+        if (degrees != 0.0f) {  // most rectangles never turn: skip the trigonometry
+            const double rad = degrees * (3.14159265358979323846 / 180.0);
+            cs = static_cast<float>(std::cos(rad));
+            sn = static_cast<float>(std::sin(rad));
+        }
         Affine m;
         m.a = cs * scale.x;
         m.b = sn * scale.x;

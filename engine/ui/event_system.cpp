@@ -151,13 +151,17 @@ void EventSystem::RaycastAll(Vec2 screen, std::vector<RaycastResult>& out, Layer
     hits.clear();
 
     const std::span<Canvas* const> canvases = _ui.Canvases();
-    for (Graphic* g : _ui.Graphics()) {
+    const std::span<Graphic* const> graphics = _ui.Graphics();
+    const std::span<UiRect* const> rects = _ui.GraphicRects();
+    for (std::size_t i = 0; i < graphics.size(); ++i) {
+        const UiRect& rect = *rects[i];
+        Vec2 local;
+        if (!rect.ContainsWorldPoint(world, local)) continue;
+        Graphic* g = graphics[i];
         if (!g->IsRaycastTarget()) continue;
         const SceneObject& object = g->Owner();
-        if (!mask.Contains(object.Layer())) continue;
-        if (!g->IsActiveAndEnabled()) continue;
-        const UiRect& rect = g->Rect();
-        if (!g->HitsLocalPoint(rect.WorldToLocal().Apply(world))) continue;
+        if (!mask.Contains(object.Layer()) || !g->IsActiveAndEnabled()) continue;
+        if (!g->HitsLocalPoint(local)) continue;
         Canvas* canvas = nullptr;
         if (!PassesClipsAndFindCanvas(object, world, canvas) || !canvas) continue;
         if (!canvas->eventMask.Contains(object.Layer())) continue;

@@ -17,11 +17,15 @@ Graphic::~Graphic() {
     if (_system) _system->Unregister(*this);
 }
 
-UiRect& Graphic::Rect() const {
-    if (!_rect) _rect = Owner().GetComponent<UiRect>();
+UiRect& Graphic::FindRect() const {
+    _rect = Owner().GetComponent<UiRect>();
+    if (!_rect) _rect = &Owner().AddComponent<UiRect>();
     return *_rect;
 }
 
-bool Graphic::HitsLocalPoint(Vec2 local) const { return Rect().GetRect().Contains(local); }
+bool Graphic::HitsLocalPoint(Vec2 local) const {
+    (void)local;
+    return true;
+}
 
 }  // namespace engine::ui

@@ -28,9 +28,9 @@ public:
     bool IsRaycastTarget() const { return _raycastTarget; }
     void SetRaycastTarget(bool on) { _raycastTarget = on; }
 
-    UiRect& Rect() const;
-    // True when a point in the rectangle's local space hits this graphic; the whole rectangle
-    // unless a kind of graphic says otherwise.
+    UiRect& Rect() const { return _rect ? *_rect : FindRect(); }
+    // Asked for points inside the rectangle (local space): true unless a kind of graphic takes
+    // hits on only part of it.
     virtual bool HitsLocalPoint(Vec2 local) const;
 
 protected:
@@ -38,6 +38,8 @@ protected:
 
 private:
     friend class UiSystem;
+    UiRect& FindRect() const;
+
     Color _color = Color::White();
     Color _tint = Color::White();
     bool _raycastTarget = true;

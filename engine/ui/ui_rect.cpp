@@ -36,30 +36,42 @@ float SafeDivide(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
 
 void UiRect::Changed() {
     if (UiSystem* ui = FindUi()) ui->Invalidate();
+    _dirty = true;
     _epoch = 0;
 }
 
-void UiRect::Ensure() const {
-    UiSystem* ui = FindUi();
-    const std::uint64_t epoch = ui ? ui->Epoch() : 0;
-    SceneObject* parentObject = Owner().Parent();
-    if (epoch != 0 && _epoch == epoch && _parentObject.Get() == parentObject) return;
+std::uint64_t UiRect::CurrentEpoch() {
+    const UiSystem* ui = FindUi();
+    return ui ? ui->Epoch() : 0;
+}
 
-    UiRect* parent = nullptr;
-    if (parentObject) {
-        // The nearest rectangle above rarely changes without the direct parent changing.
-        parent = (_parentObject.Get() == parentObject) ? _parent.Get() : nullptr;
-        if (!parent || parent->IsDestroyed()) parent = FindParentRect(Owner());
+void UiRect::Refresh(std::uint64_t epoch) const {
+    const SceneObject* parentObject = Owner().Parent();
+    // Objects are freed only at the end-of-frame sweep and the UI bumps its epoch every frame, so
+    // a parent seen at the same address within one epoch is the same parent.
+    UiRect* parent = _parent;
+    if (parentObject != _parentObject || (parent && _parentHandle.Get() != parent)) {
+        parent = parentObject ? FindParentRect(Owner()) : nullptr;
+        _parentObject = parentObject;
+        _parent = parent;
+        _parentHandle = Handle<UiRect>(parent);
+        _dirty = true;
     }
-    _parentObject = Handle<SceneObject>(parentObject);
-    _parent = Handle<UiRect>(parent);
+    std::uint64_t parentVersion = 0;
+    if (parent) {
+        parent->Ensure();
+        parentVersion = parent->_version;
+    }
+    if (!_dirty && epoch != 0 && parentVersion == _parentVersion) {
+        _epoch = epoch;
+        return;
+    }
 
     Rect parentRect;
     Affine parentWorld;
     float parentRotation = 0.0f;
     Vec3 parentScale{1.0f, 1.0f, 1.0f};
     if (parent) {
-        parent->Ensure();
         const Vec2 ps = parent->_size;
         parentRect = Rect{-parent->_pivot.x * ps.x, -parent->_pivot.y * ps.y, ps.x, ps.y};
         parentWorld = parent->_world;
@@ -75,6 +87,8 @@ void UiRect::Ensure() const {
     _inverse = _world.Inverse();
     _worldRotation = parentRotation + _localRotation;
     _lossyScale = {parentScale.x * _localScale.x, parentScale.y * _localScale.y, parentScale.z * _localScale.z};
+    _parentVersion = parentVersion;
+    _dirty = false;
     _epoch = epoch;
     ++_version;
 }
@@ -160,7 +174,7 @@ Vec3 UiRect::Position() const {
 
 void UiRect::SetPosition(Vec3 world) {
     Ensure();
-    UiRect* parent = _parent.Get();
+    const UiRect* parent = _parent;
     SetLocalPosition(parent ? parent->InverseTransformPoint(world) : world);
 }
 
@@ -171,7 +185,7 @@ float UiRect::Rotation() const {
 
 void UiRect::SetRotation(float degrees) {
     Ensure();
-    const UiRect* parent = _parent.Get();
+    const UiRect* parent = _parent;
     SetLocalRotation(parent ? degrees - parent->Rotation() : degrees);
 }
 
@@ -214,7 +228,7 @@ bool UiRect::ContainsWorldPoint(Vec2 world) const { return GetRect().Contains(Wo
 
 UiRect* UiRect::ParentRect() const {
     Ensure();
-    return _parent.Get();
+    return _parent;
 }
 
 void UiRect::SetParent(SceneObject* parent, bool keepWorld) {

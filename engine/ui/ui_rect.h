@@ -75,6 +75,12 @@ public:
     // True when the screen point lies in the rectangle (edges included), rotated or not.
     bool ContainsScreenPoint(Vec2 screen) const;
     bool ContainsWorldPoint(Vec2 world) const;
+    // The same test, also handing back the point in local space (raycasts).
+    bool ContainsWorldPoint(Vec2 world, Vec2& local) const {
+        Ensure();
+        local = _inverse.Apply(world);
+        return Rect{-_pivot.x * _size.x, -_pivot.y * _size.y, _size.x, _size.y}.Contains(local);
+    }
 
     // --- hierarchy
     // The nearest UiRect above this one, or nullptr for a root.
@@ -97,7 +103,13 @@ public:
 
 private:
     void Changed();
-    void Ensure() const;
+    void Ensure() const {
+        const std::uint64_t epoch = CurrentEpoch();
+        if (epoch != 0 && _epoch == epoch && Owner().Parent() == _parentObject) return;
+        Refresh(epoch);
+    }
+    static std::uint64_t CurrentEpoch();
+    void Refresh(std::uint64_t epoch) const;
 
     Vec2 _anchorMin{0.5f, 0.5f};
     Vec2 _anchorMax{0.5f, 0.5f};
@@ -108,11 +120,16 @@ private:
     float _localRotation = 0.0f;
     Vec3 _localScale{1.0f, 1.0f, 1.0f};
 
-    // Cache, valid while _epoch matches the UI's and the parent object is the one seen.
+    // Cache, good while _epoch matches the UI's and the object's parent is the one seen. When the
+    // epoch moves on, a rectangle recomputes only if its own values or its parent's geometry
+    // changed; otherwise it just takes the new stamp.
     mutable std::uint64_t _epoch = 0;
     mutable std::uint64_t _version = 0;
-    mutable Handle<SceneObject> _parentObject;
-    mutable Handle<UiRect> _parent;
+    mutable std::uint64_t _parentVersion = 0;
+    mutable bool _dirty = true;
+    mutable const SceneObject* _parentObject = nullptr;
+    mutable UiRect* _parent = nullptr;
+    mutable Handle<UiRect> _parentHandle;
     mutable Vec2 _size;
     mutable Vec2 _localPivot;
     mutable float _worldRotation = 0.0f;

@@ -91,14 +91,17 @@ void UiSystem::RunLayouts() {
 void UiSystem::Register(Graphic& graphic) {
     graphic._registryIndex = static_cast<int>(_graphics.size());
     _graphics.push_back(&graphic);
+    _graphicRects.push_back(&graphic.Rect());
 }
 
 void UiSystem::Unregister(Graphic& graphic) {
     const int i = graphic._registryIndex;
     if (i < 0 || i >= static_cast<int>(_graphics.size()) || _graphics[i] != &graphic) return;
     _graphics[i] = _graphics.back();
+    _graphicRects[i] = _graphicRects.back();
     _graphics[i]->_registryIndex = i;
     _graphics.pop_back();
+    _graphicRects.pop_back();
     graphic._registryIndex = -1;
 }
 

@@ -19,6 +19,7 @@ class Canvas;
 class Graphic;
 class Area2D;
 class GridLayout;
+class UiRect;
 
 struct UiSettings {
     Vec2 referenceResolution{1080.0f, 1920.0f};  // canvas units of a portrait screen
@@ -58,6 +59,8 @@ public:
     // Root canvases in draw order (ascending sorting order, then creation order).
     std::span<Canvas* const> Canvases() const;
     std::span<Graphic* const> Graphics() const { return _graphics; }
+    // The UiRect of each of Graphics(), index for index (raycasts walk these first).
+    std::span<UiRect* const> GraphicRects() const { return _graphicRects; }
     std::span<Area2D* const> Areas() const { return _areas; }
 
     // Applies every grid layout on an active object (done once a frame after the late update).
@@ -85,6 +88,7 @@ private:
     std::uint64_t _epoch = 1;
     EventSystem _events;
     std::vector<Graphic*> _graphics;
+    std::vector<UiRect*> _graphicRects;
     std::vector<Area2D*> _areas;
     std::vector<Canvas*> _canvases;
     mutable std::vector<Canvas*> _sortedCanvases;
