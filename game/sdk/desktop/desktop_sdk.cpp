@@ -10,6 +10,7 @@
 #include "game/sdk/analytics_service.h"
 #include "game/sdk/desktop/jsonl_analytics_sink.h"
 #include "game/sdk/desktop/online_params_file.h"
+#include "game/sdk/desktop/test_ad_overlay.h"
 #include "game/sdk/kv_tools.h"
 #include "game/sdk/remote_values.h"
 #include "game/sdk/sdk_settings.h"
@@ -56,18 +57,20 @@ std::string NowText() {
     return engine::FormatLocalDateTime(clock ? clock->Now() : engine::WallClock().Now());
 }
 
-TestAdNetworkPump& EnsurePump(const std::shared_ptr<TestAdNetwork>& network) {
+void EnsurePump(const std::shared_ptr<TestAdNetwork>& network, bool windowed) {
     engine::Engine& engine = engine::GetEngine();
-    if (TestAdNetworkPump* live = engine.FindObjectOfType<TestAdNetworkPump>(true)) {
-        live->network = network;
-        return *live;
+    TestAdNetworkPump* pump = engine.FindObjectOfType<TestAdNetworkPump>(true);
+    if (!pump) {
+        engine::SceneObject& object = engine.CreateObject("TestAdNetwork");
+        object.SetHiddenInHierarchy(true);
+        pump = &object.AddComponent<TestAdNetworkPump>();
+        engine.DontDestroyOnLoad(object);
     }
-    engine::SceneObject& object = engine.CreateObject("TestAdNetwork");
-    object.SetHiddenInHierarchy(true);
-    TestAdNetworkPump& pump = object.AddComponent<TestAdNetworkPump>();
-    pump.network = network;
-    engine.DontDestroyOnLoad(object);
-    return pump;
+    pump->network = network;
+    if (!windowed) return;
+    TestAdOverlay* overlay = pump->GetComponent<TestAdOverlay>();
+    if (!overlay) overlay = &pump->Owner().AddComponent<TestAdOverlay>();
+    overlay->network = network;
 }
 
 }  // namespace
@@ -108,7 +111,7 @@ DesktopSdk& InstallDesktopSdk(const DesktopSdkDef& def) {
     bridge.RegisterClass(engine::platform::ANDROID_PLAYER_CLASS, std::make_shared<PlayerClass>());
     bridge.RegisterClass(KVTools::ACTIVITY_CLASS, std::make_shared<ActivityClass>());
     bridge.RegisterClass("com.korvo.nimbus.NBSDKManager", network);
-    EnsurePump(network);
+    EnsurePump(network, def.windowed);
 
     DesktopSdk& sdk = engine::Service<DesktopSdk>::Emplace();
     sdk.network = network;
