@@ -41,8 +41,9 @@ void BM_Resume10000TasksWaitingOneFrame(benchmark::State& state) {
     for (auto _ : state) engine->Step();
     state.SetItemsProcessed(state.iterations() * TASKS);
     // Seconds per resume (shown with an SI prefix: 11n is 11 ns).
-    state.counters["s_per_resume"] = benchmark::Counter(static_cast<double>(state.iterations()) * TASKS,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["s_per_resume"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * TASKS,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Resume10000TasksWaitingOneFrame)->Unit(benchmark::kMicrosecond);
 

@@ -19,18 +19,26 @@ Component::~Component() {
     }
 }
 
-Engine& Component::GetEngine() const { return _owner->GetEngine(); }
+Engine& Component::GetEngine() const {
+    return _owner->GetEngine();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
-    if (enabled) RunEnable();
-    else RunDisable(false);
+    if (enabled)
+        RunEnable();
+    else
+        RunDisable(false);
 }
 
-bool Component::IsActiveAndEnabled() const { return _enabled && _owner && _owner->IsActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return _enabled && _owner && _owner->IsActiveInHierarchy();
+}
 
-bool Component::IsDestroyed() const { return _destroyed || (_owner && _owner->IsDestroyed()); }
+bool Component::IsDestroyed() const {
+    return _destroyed || (_owner && _owner->IsDestroyed());
+}
 
 void Component::Destroy() {
     if (_destroyed) return;
@@ -79,7 +87,8 @@ void Component::Invoke(std::string name, float seconds, std::function<void()> fn
     GetEngine().Scheduler().Invoke(Handle<Object>(this), std::move(name), seconds, std::move(fn));
 }
 
-void Component::InvokeRepeating(std::string name, float seconds, float repeatSeconds, std::function<void()> fn) {
+void Component::InvokeRepeating(std::string name, float seconds, float repeatSeconds,
+                                std::function<void()> fn) {
     GetEngine().Scheduler().Invoke(Handle<Object>(this), std::move(name), seconds, std::move(fn),
                                    repeatSeconds > 0 ? repeatSeconds : 0);
 }
@@ -89,14 +98,18 @@ void Component::CancelInvoke(std::string_view name) {
     GetEngine().Scheduler().CancelInvoke(Handle<Object>(this), name);
 }
 
-void Component::CancelInvoke() { GetEngine().Scheduler().CancelInvoke(Handle<Object>(this)); }
+void Component::CancelInvoke() {
+    GetEngine().Scheduler().CancelInvoke(Handle<Object>(this));
+}
 
 bool Component::IsInvoking(std::string_view name) const {
     if (name.empty()) return false;
     return GetEngine().Scheduler().IsInvoking(Handle<Object>(this), name);
 }
 
-bool Component::IsInvoking() const { return GetEngine().Scheduler().IsInvoking(Handle<Object>(this)); }
+bool Component::IsInvoking() const {
+    return GetEngine().Scheduler().IsInvoking(Handle<Object>(this));
+}
 
 void Component::AddMessageHandler(std::string method, std::function<void(const std::string&)> handler) {
     for (auto& [m, h] : _messageHandlers) {
@@ -114,6 +127,8 @@ const std::function<void(const std::string&)>* Component::FindMessageHandler(std
     return nullptr;
 }
 
-void Component::AddSubscription(rx::Subscription subscription) { _subscriptions.push_back(std::move(subscription)); }
+void Component::AddSubscription(rx::Subscription subscription) {
+    _subscriptions.push_back(std::move(subscription));
+}
 
 }  // namespace engine

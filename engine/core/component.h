@@ -104,10 +104,10 @@ private:
     SceneObject* _owner = nullptr;
     std::size_t _engineIndex = 0;  // position in the engine's component list
     bool _enabled = true;
-    bool _awoken = false;       // OnAwake has run
+    bool _awoken = false;         // OnAwake has run
     bool _enabledCalled = false;  // OnEnable ran and OnDisable has not since
     bool _started = false;
-    bool _destroyed = false;    // marked for the sweep
+    bool _destroyed = false;      // marked for the sweep
     bool _skipLifecycle = false;  // destroyed from OnCreate: no hooks at all
     std::vector<task::TaskHandle> _tasks;
     std::vector<std::pair<std::string, std::function<void(const std::string&)>>> _messageHandlers;

@@ -6,7 +6,9 @@ void ComponentRegistry::Register(std::string typeName, Factory factory) {
     _factories.insert_or_assign(std::move(typeName), std::move(factory));
 }
 
-bool ComponentRegistry::Has(std::string_view typeName) const { return _factories.find(typeName) != _factories.end(); }
+bool ComponentRegistry::Has(std::string_view typeName) const {
+    return _factories.find(typeName) != _factories.end();
+}
 
 Component* ComponentRegistry::Add(SceneObject& object, std::string_view typeName) const {
     auto it = _factories.find(typeName);

@@ -22,18 +22,30 @@ namespace engine {
 
 const char* ToString(FramePhase phase) {
     switch (phase) {
-        case FramePhase::Messages: return "Messages";
-        case FramePhase::Input: return "Input";
-        case FramePhase::FixedUpdate: return "FixedUpdate";
-        case FramePhase::Start: return "Start";
-        case FramePhase::Update: return "Update";
-        case FramePhase::Tasks: return "Tasks";
-        case FramePhase::LateUpdate: return "LateUpdate";
-        case FramePhase::Render: return "Render";
-        case FramePhase::EndOfFrame: return "EndOfFrame";
-        case FramePhase::Sweep: return "Sweep";
-        case FramePhase::SceneSwitch: return "SceneSwitch";
-        case FramePhase::Flush: return "Flush";
+        case FramePhase::Messages:
+            return "Messages";
+        case FramePhase::Input:
+            return "Input";
+        case FramePhase::FixedUpdate:
+            return "FixedUpdate";
+        case FramePhase::Start:
+            return "Start";
+        case FramePhase::Update:
+            return "Update";
+        case FramePhase::Tasks:
+            return "Tasks";
+        case FramePhase::LateUpdate:
+            return "LateUpdate";
+        case FramePhase::Render:
+            return "Render";
+        case FramePhase::EndOfFrame:
+            return "EndOfFrame";
+        case FramePhase::Sweep:
+            return "Sweep";
+        case FramePhase::SceneSwitch:
+            return "SceneSwitch";
+        case FramePhase::Flush:
+            return "Flush";
     }
     return "?";
 }
@@ -239,11 +251,17 @@ void Engine::WakeComponent(Component& c) {
     c.RunEnable();
 }
 
-void Engine::QueueStart(Component& component) { _startQueue.emplace_back(&component); }
+void Engine::QueueStart(Component& component) {
+    _startQueue.emplace_back(&component);
+}
 
-void Engine::QueueDestroy(SceneObject& object) { _destroyObjects.emplace_back(&object); }
+void Engine::QueueDestroy(SceneObject& object) {
+    _destroyObjects.emplace_back(&object);
+}
 
-void Engine::QueueDestroy(Component& component) { _destroyComponents.emplace_back(&component); }
+void Engine::QueueDestroy(Component& component) {
+    _destroyComponents.emplace_back(&component);
+}
 
 void Engine::RunStarts() {
     // OnStart may enable more components; they start in this same pass.
@@ -373,7 +391,8 @@ std::shared_ptr<SceneLoadOperation> Engine::LoadSceneAsync(std::string_view name
 
 std::unique_ptr<Scene> Engine::BuildScene(std::string_view name, bool) {
     auto scene = std::make_unique<Scene>(*this, std::string(name));
-    auto it = std::find_if(_builders.begin(), _builders.end(), [&](const auto& p) { return p.first == name; });
+    auto it =
+        std::find_if(_builders.begin(), _builders.end(), [&](const auto& p) { return p.first == name; });
     SceneBuilder builder = it->second;  // a builder may register scenes
     Scene* previous = _building;
     _building = scene.get();
@@ -457,7 +476,9 @@ SceneObject* Engine::FindObject(std::string_view name, bool includeInactive) con
     return _persistent->FindObject(name, includeInactive);
 }
 
-std::vector<Scene*> Engine::LoadedScenes() const { return {_active, _persistent}; }
+std::vector<Scene*> Engine::LoadedScenes() const {
+    return {_active, _persistent};
+}
 
 // ---------------------------------------------------------------------------------------- application
 
@@ -467,7 +488,8 @@ void Engine::SetApplicationFocus(bool focused) {
     const std::size_t n = _components.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = _components[i];
-        if (c && c->_awoken && !c->_skipLifecycle && c->_owner->IsActiveInHierarchy()) c->OnApplicationFocus(focused);
+        if (c && c->_awoken && !c->_skipLifecycle && c->_owner->IsActiveInHierarchy())
+            c->OnApplicationFocus(focused);
     }
     _focusChanged.OnNext(focused);
 }
@@ -478,7 +500,8 @@ void Engine::SetApplicationPause(bool paused) {
     const std::size_t n = _components.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = _components[i];
-        if (c && c->_awoken && !c->_skipLifecycle && c->_owner->IsActiveInHierarchy()) c->OnApplicationPause(paused);
+        if (c && c->_awoken && !c->_skipLifecycle && c->_owner->IsActiveInHierarchy())
+            c->OnApplicationPause(paused);
     }
     _pauseChanged.OnNext(paused);
 }
@@ -517,7 +540,8 @@ void Engine::DeliverMessages() {
                 call(m.text);
             }
         }
-        if (!handled) Log::Warn(Format("message: '{}' has no handler for '{}'; dropped", m.objectName, m.method));
+        if (!handled)
+            Log::Warn(Format("message: '{}' has no handler for '{}'; dropped", m.objectName, m.method));
     }
     _delivering.clear();
 }

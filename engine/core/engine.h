@@ -57,8 +57,8 @@ const char* ToString(FramePhase phase);
 // Creation parameters of an engine.
 struct EngineDef {
     std::unique_ptr<TimeDriver> driver = nullptr;  // fixed 1/60 s steps when empty
-    float fixedDeltaTime = 0.02f;        // seconds per fixed step
-    std::string firstSceneName = "Main"; // the empty scene the engine starts with
+    float fixedDeltaTime = 0.02f;                  // seconds per fixed step
+    std::string firstSceneName = "Main";           // the empty scene the engine starts with
 };
 
 class Engine {
@@ -214,12 +214,18 @@ private:
 };
 
 // Shortcuts to the installed engine (Service<Engine>).
-inline Engine& GetEngine() { return Service<Engine>::Get(); }
-inline const Time& GetTime() { return Service<Engine>::Get().GetTime(); }
+inline Engine& GetEngine() {
+    return Service<Engine>::Get();
+}
+inline const Time& GetTime() {
+    return Service<Engine>::Get().GetTime();
+}
 inline SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr) {
     return Service<Engine>::Get().CreateObject(std::move(name), parent);
 }
-inline SceneObject* FindObject(std::string_view name) { return Service<Engine>::Get().FindObject(name); }
+inline SceneObject* FindObject(std::string_view name) {
+    return Service<Engine>::Get().FindObject(name);
+}
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
     return Service<Engine>::Get().FindObjectOfType<T>(includeInactive);
@@ -228,7 +234,9 @@ template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     return Service<Engine>::Get().FindObjectsOfType<T>(includeInactive);
 }
-inline void DontDestroyOnLoad(SceneObject& object) { Service<Engine>::Get().DontDestroyOnLoad(object); }
+inline void DontDestroyOnLoad(SceneObject& object) {
+    Service<Engine>::Get().DontDestroyOnLoad(object);
+}
 
 // Elapsed seconds for a WallClock that runs with this engine's real-time clock (so that stepping
 // the time driver moves the wall clock too). The engine must outlive the clock.

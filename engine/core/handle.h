@@ -25,8 +25,8 @@ public:
     }
     Handle(const T& target) : Handle(&target) {}
     template <class U>
-        requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
-    Handle(const Handle<U>& other) : _slot(other.Slot()), _generation(other.Generation()) {}
+    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>) Handle(const Handle<U>& other)
+        : _slot(other.Slot()), _generation(other.Generation()) {}
 
     // The target, or nullptr when empty or stale.
     T* Get() const {

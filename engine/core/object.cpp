@@ -3,7 +3,9 @@
 namespace engine {
 namespace detail {
 
-HandleTable::HandleTable() { _entries.emplace_back(); }
+HandleTable::HandleTable() {
+    _entries.emplace_back();
+}
 
 void HandleTable::Acquire(Object* target, std::uint32_t& slot, std::uint32_t& generation) {
     if (_free.empty()) {
@@ -32,8 +34,12 @@ HandleTable& Handles() {
 
 }  // namespace detail
 
-Object::Object() { detail::Handles().Acquire(this, _slot, _generation); }
+Object::Object() {
+    detail::Handles().Acquire(this, _slot, _generation);
+}
 
-Object::~Object() { detail::Handles().Release(_slot); }
+Object::~Object() {
+    detail::Handles().Release(_slot);
+}
 
 }  // namespace engine

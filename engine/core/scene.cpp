@@ -62,10 +62,14 @@ std::unique_ptr<SceneObject> Scene::Disown(SceneObject& object) {
 }
 
 void Scene::AddRoot(SceneObject& object, int index) {
-    if (index < 0 || index >= static_cast<int>(_roots.size())) _roots.push_back(&object);
-    else _roots.insert(_roots.begin() + index, &object);
+    if (index < 0 || index >= static_cast<int>(_roots.size()))
+        _roots.push_back(&object);
+    else
+        _roots.insert(_roots.begin() + index, &object);
 }
 
-void Scene::RemoveRoot(SceneObject& object) { std::erase(_roots, &object); }
+void Scene::RemoveRoot(SceneObject& object) {
+    std::erase(_roots, &object);
+}
 
 }  // namespace engine

@@ -18,7 +18,9 @@ SceneObject::~SceneObject() {
     _components.clear();
 }
 
-Engine& SceneObject::GetEngine() const { return _scene->GetEngine(); }
+Engine& SceneObject::GetEngine() const {
+    return _scene->GetEngine();
+}
 
 void SceneObject::SetActive(bool active) {
     if (_activeSelf == active) return;
@@ -35,8 +37,10 @@ void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
     for (std::size_t i = 0; i < _components.size(); ++i) {
         Component& c = *_components[i];
         if (now) {
-            if (!c._awoken) engine.WakeComponent(c);
-            else c.RunEnable();
+            if (!c._awoken)
+                engine.WakeComponent(c);
+            else
+                c.RunEnable();
         } else {
             c.RunDisable(true);
         }

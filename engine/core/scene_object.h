@@ -44,7 +44,9 @@ public:
     void SetParent(SceneObject* parent);
     std::span<SceneObject* const> Children() const { return _children; }
     std::size_t ChildCount() const { return _children.size(); }
-    SceneObject* Child(std::size_t index) const { return index < _children.size() ? _children[index] : nullptr; }
+    SceneObject* Child(std::size_t index) const {
+        return index < _children.size() ? _children[index] : nullptr;
+    }
     // Position among its siblings (among the scene's roots for a root).
     int SiblingIndex() const;
     // Moves it among its siblings; clamped to the range.

@@ -10,7 +10,9 @@
 namespace engine {
 namespace {
 
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int DaysInMonth(int y, int m) {
     static constexpr int DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -36,7 +38,9 @@ long OffsetAt(std::int64_t epoch) {
     return tm.tm_gmtoff;
 }
 
-bool ReadsAs(std::int64_t epoch, const LocalDateTime& t) { return EpochSecondsToLocal(epoch) == t; }
+bool ReadsAs(std::int64_t epoch, const LocalDateTime& t) {
+    return EpochSecondsToLocal(epoch) == t;
+}
 
 bool ParseInt(std::string_view s, int& out) {
     int v = 0;
@@ -65,7 +69,8 @@ Result<LocalDateTime> ParseLocalDateTime(std::string_view text) {
     }
     if (t.year < 1970) return Error(quoted + ": the year is before 1970");
     if (t.month < 1 || t.month > 12) return Error(quoted + ": the month is not 01..12");
-    if (t.day < 1 || t.day > DaysInMonth(t.year, t.month)) return Error(quoted + ": the month has no such day");
+    if (t.day < 1 || t.day > DaysInMonth(t.year, t.month))
+        return Error(quoted + ": the month has no such day");
     if (t.hour > 23) return Error(quoted + ": the hour is not 00..23");
     if (t.minute > 59) return Error(quoted + ": the minute is not 00..59");
     if (t.second > 59) return Error(quoted + ": the second is not 00..59");
@@ -75,8 +80,8 @@ Result<LocalDateTime> ParseLocalDateTime(std::string_view text) {
 
 std::string FormatLocalDateTime(const LocalDateTime& t) {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
-                  t.second);
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour,
+                  t.minute, t.second);
     return buffer;
 }
 
@@ -85,8 +90,8 @@ std::int64_t LocalToEpochSeconds(const LocalDateTime& moment) {
     const std::int64_t asUtc = FieldsAsUtc(moment);
     const long before = OffsetAt(asUtc - 43200);
     const long after = OffsetAt(asUtc + 43200);
-    const std::int64_t first = asUtc - before;   // with the earlier offset
-    const std::int64_t second = asUtc - after;   // with the later one
+    const std::int64_t first = asUtc - before;  // with the earlier offset
+    const std::int64_t second = asUtc - after;  // with the later one
     const bool firstOk = ReadsAs(first, moment);
     const bool secondOk = ReadsAs(second, moment);
     if (firstOk && secondOk) return first < second ? first : second;
@@ -117,7 +122,9 @@ WallClock::WallClock(std::int64_t startEpochSeconds, ElapsedSource elapsed)
     : _system(false), _start(startEpochSeconds), _elapsed(std::move(elapsed)) {
     if (!_elapsed) {
         const auto t0 = std::chrono::steady_clock::now();
-        _elapsed = [t0] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(); };
+        _elapsed = [t0] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        };
     }
 }
 

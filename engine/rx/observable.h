@@ -110,8 +110,10 @@ public:
                 down(v);
             });
             // A property pushes its value during the subscribe call itself, maybe already the last one.
-            if (state->finished) up.Dispose();
-            else state->upstream = std::move(up);
+            if (state->finished)
+                up.Dispose();
+            else
+                state->upstream = std::move(up);
             return Subscription([state] { state->upstream.Dispose(); });
         });
     }

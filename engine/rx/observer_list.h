@@ -20,8 +20,10 @@ public:
 
     Subscription Add(Observer observer) {
         const std::uint64_t id = _nextId++;
-        if (_emitting > 0) _added.push_back({id, std::move(observer)});
-        else _entries.push_back({id, std::move(observer)});
+        if (_emitting > 0)
+            _added.push_back({id, std::move(observer)});
+        else
+            _entries.push_back({id, std::move(observer)});
         std::weak_ptr<ObserverList> weak = this->shared_from_this();
         return Subscription([weak = std::move(weak), id] {
             if (auto list = weak.lock()) list->Remove(id);

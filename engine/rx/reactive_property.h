@@ -34,8 +34,10 @@ Subscription SubscribeWithCurrent(PropertyCore<T>& core, std::function<void(cons
 
 template <class T>
 bool SameValue(const T& a, const T& b) {
-    if constexpr (std::equality_comparable<T>) return a == b;
-    else return false;
+    if constexpr (std::equality_comparable<T>)
+        return a == b;
+    else
+        return false;
 }
 }  // namespace detail
 

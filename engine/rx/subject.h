@@ -23,11 +23,7 @@ public:
 
     // Pushes a value to every current subscriber, in subscription order.
     void OnNext(const T& value) { _observers->Emit(value); }
-    void OnNext()
-        requires std::is_same_v<T, Unit>
-    {
-        _observers->Emit(Unit{});
-    }
+    void OnNext() requires std::is_same_v<T, Unit> { _observers->Emit(Unit{}); }
 
     template <class F>
     Subscription Subscribe(F&& f) const {

@@ -5,8 +5,12 @@
 
 namespace engine::rx {
 
-void Subscription::AddTo(engine::Component& owner) && { owner.AddSubscription(std::move(*this)); }
+void Subscription::AddTo(engine::Component& owner) && {
+    owner.AddSubscription(std::move(*this));
+}
 
-void Subscription::AddTo(engine::SceneObject& owner) && { owner.AddSubscription(std::move(*this)); }
+void Subscription::AddTo(engine::SceneObject& owner) && {
+    owner.AddSubscription(std::move(*this));
+}
 
 }  // namespace engine::rx

@@ -28,7 +28,9 @@ Scheduler::Scheduler(const engine::Time& time) : _time(time) {
     _slots.emplace_back();  // slot 0 is never used
 }
 
-Scheduler::~Scheduler() { StopAll(); }
+Scheduler::~Scheduler() {
+    StopAll();
+}
 
 TaskHandle Scheduler::Start(Task task, engine::Handle<engine::Object> owner) {
     Task::CoroutineHandle root = task.Release();
@@ -140,12 +142,17 @@ void Scheduler::Resume(const Waiter& w) {
         Destroy(w.slot, TaskState::Cancelled);
 }
 
-void Scheduler::WaitNextFrame(Task::CoroutineHandle h) { _nextFrame.push_back(MakeWaiter(h)); }
+void Scheduler::WaitNextFrame(Task::CoroutineHandle h) {
+    _nextFrame.push_back(MakeWaiter(h));
+}
 
-void Scheduler::WaitEndOfFrame(Task::CoroutineHandle h) { _endOfFrame.push_back(MakeWaiter(h)); }
+void Scheduler::WaitEndOfFrame(Task::CoroutineHandle h) {
+    _endOfFrame.push_back(MakeWaiter(h));
+}
 
 void Scheduler::WaitGameSeconds(Task::CoroutineHandle h, double seconds) {
-    _gameTimers.push_back({_time.time + std::max(0.0, seconds), _sequence++, _time.frameCount, MakeWaiter(h)});
+    _gameTimers.push_back(
+        {_time.time + std::max(0.0, seconds), _sequence++, _time.frameCount, MakeWaiter(h)});
     std::push_heap(_gameTimers.begin(), _gameTimers.end(), Later<TimedWaiter>);
 }
 
@@ -190,8 +197,10 @@ void Scheduler::ResumeFrameWaits() {
     if (!_joins.empty()) {
         _joinsNow.swap(_joins);
         for (JoinWaiter& j : _joinsNow) {
-            if (j.target && j.target->state == TaskState::Running) _joins.push_back(std::move(j));
-            else Resume(j.waiter);
+            if (j.target && j.target->state == TaskState::Running)
+                _joins.push_back(std::move(j));
+            else
+                Resume(j.waiter);
         }
         _joinsNow.clear();
     }
@@ -254,7 +263,8 @@ void Scheduler::RunDelayedCalls() {
     std::sort(due.begin(), due.end());
     for (const auto& entry : due) {
         const std::uint64_t id = entry.second;
-        auto it = std::find_if(_calls.begin(), _calls.end(), [id](const DelayedCall& c) { return c.id == id; });
+        auto it =
+            std::find_if(_calls.begin(), _calls.end(), [id](const DelayedCall& c) { return c.id == id; });
         if (it == _calls.end() || it->cancelled) continue;
         if (it->owned && !it->owner.Get()) {
             it->cancelled = true;
@@ -266,7 +276,8 @@ void Scheduler::RunDelayedCalls() {
         fn();
         if (repeats) {
             // The call may have cancelled itself, and the vector may have moved.
-            auto again = std::find_if(_calls.begin(), _calls.end(), [id](const DelayedCall& c) { return c.id == id; });
+            auto again =
+                std::find_if(_calls.begin(), _calls.end(), [id](const DelayedCall& c) { return c.id == id; });
             if (again != _calls.end() && !again->cancelled) {
                 again->fn = std::move(fn);
                 again->due += again->repeat;

@@ -47,10 +47,10 @@ public:
     void CancelCall(std::uint64_t id);
 
     // Frame phases, called by the engine in this order.
-    void BeginFrame();          // frame start: waits for "the next frame" registered so far fall due
-    void ResumeFrameWaits();    // after update: next-frame, timed and join waits that are over
-    void RunDelayedCalls();     // after the waits
-    void ResumeEndOfFrame();    // after render
+    void BeginFrame();        // frame start: waits for "the next frame" registered so far fall due
+    void ResumeFrameWaits();  // after update: next-frame, timed and join waits that are over
+    void RunDelayedCalls();   // after the waits
+    void ResumeEndOfFrame();  // after render
 
     // Registration of waits, used by the awaitables.
     const engine::Time& Now() const { return _time; }

@@ -14,10 +14,14 @@ namespace engine::task {
 
 const char* ToString(TaskState state) {
     switch (state) {
-        case TaskState::Running: return "running";
-        case TaskState::Done: return "done";
-        case TaskState::Failed: return "failed";
-        case TaskState::Cancelled: return "cancelled";
+        case TaskState::Running:
+            return "running";
+        case TaskState::Done:
+            return "done";
+        case TaskState::Failed:
+            return "failed";
+        case TaskState::Cancelled:
+            return "cancelled";
     }
     return "?";
 }
@@ -73,10 +77,18 @@ Scheduler& SchedulerOf(Task::CoroutineHandle h) {
 }
 }  // namespace
 
-void TaskHandle::JoinAwaiter::await_suspend(Task::CoroutineHandle h) const { SchedulerOf(h).WaitJoin(h, status); }
-void NextFrame::await_suspend(Task::CoroutineHandle h) const { SchedulerOf(h).WaitNextFrame(h); }
-void EndOfFrame::await_suspend(Task::CoroutineHandle h) const { SchedulerOf(h).WaitEndOfFrame(h); }
-void WaitSeconds::await_suspend(Task::CoroutineHandle h) const { SchedulerOf(h).WaitGameSeconds(h, seconds); }
+void TaskHandle::JoinAwaiter::await_suspend(Task::CoroutineHandle h) const {
+    SchedulerOf(h).WaitJoin(h, status);
+}
+void NextFrame::await_suspend(Task::CoroutineHandle h) const {
+    SchedulerOf(h).WaitNextFrame(h);
+}
+void EndOfFrame::await_suspend(Task::CoroutineHandle h) const {
+    SchedulerOf(h).WaitEndOfFrame(h);
+}
+void WaitSeconds::await_suspend(Task::CoroutineHandle h) const {
+    SchedulerOf(h).WaitGameSeconds(h, seconds);
+}
 void WaitSecondsRealtime::await_suspend(Task::CoroutineHandle h) const {
     SchedulerOf(h).WaitRealSeconds(h, seconds);
 }

@@ -42,9 +42,10 @@ protected:
         T* instance = Instance();
         if (instance == self) return true;
         Owner().Destroy();
-        engine::Log::Info(engine::Format("{} は既に他のオブジェクトにアタッチされているため、コンポーネントを破棄しました。"
-                                         "アタッチされているオブジェクトは {} です。",
-                                         engine::TypeName<T>(), instance->Owner().Name()));
+        engine::Log::Info(
+            engine::Format("{} は既に他のオブジェクトにアタッチされているため、コンポーネントを破棄しました。"
+                           "アタッチされているオブジェクトは {} です。",
+                           engine::TypeName<T>(), instance->Owner().Name()));
         return false;
     }
 

@@ -33,7 +33,8 @@ struct Journal : engine::Component {
 
 struct LifecycleTest : ::testing::Test {
     std::vector<std::string> journal;  // before the engine: its teardown still writes here
-    engine::ScopedService<Engine> engine{std::make_unique<Engine>(engine::EngineDef{.fixedDeltaTime = 1.0f / 60})};
+    engine::ScopedService<Engine> engine{
+        std::make_unique<Engine>(engine::EngineDef{.fixedDeltaTime = 1.0f / 60})};
     Journal& Add(SceneObject& o, const std::string& tag) { return o.AddComponent<Journal>(&journal, tag); }
     std::vector<std::string> Take() { return std::exchange(journal, {}); }
 };
@@ -95,8 +96,9 @@ TEST_F(LifecycleTest, DestroyIsDeferredAndRunsChildrenBeforeParents) {
     EXPECT_TRUE(Take().empty());
     engine->Step();
     // Marked objects still update within the frame; then the whole tree is disabled, then destroyed.
-    EXPECT_EQ(Take(), (Lines{"parent:Fixed", "child:Fixed", "parent:Update", "child:Update", "parent:Late",
-                             "child:Late", "parent:Disable", "child:Disable", "child:Destroy", "parent:Destroy"}));
+    EXPECT_EQ(Take(),
+              (Lines{"parent:Fixed", "child:Fixed", "parent:Update", "child:Update", "parent:Late",
+                     "child:Late", "parent:Disable", "child:Disable", "child:Destroy", "parent:Destroy"}));
     EXPECT_EQ(engine->ActiveScene().ObjectCount(), 0u);
 }
 

@@ -33,12 +33,13 @@ struct EngineFixture : ::testing::Test {
 
 TEST(Engine, SystemsRunInTheFramesOrder) {
     // One fixed step a frame, so that the fixed-step systems run in the first frame too.
-    engine::ScopedService<Engine> engine{std::make_unique<Engine>(engine::EngineDef{.fixedDeltaTime = 1.0f / 60})};
+    engine::ScopedService<Engine> engine{
+        std::make_unique<Engine>(engine::EngineDef{.fixedDeltaTime = 1.0f / 60})};
     std::vector<std::string> seen;
-    const FramePhase phases[] = {FramePhase::Flush,      FramePhase::Messages, FramePhase::Render,
-                                 FramePhase::Tasks,      FramePhase::Input,    FramePhase::EndOfFrame,
-                                 FramePhase::SceneSwitch, FramePhase::Sweep,   FramePhase::LateUpdate,
-                                 FramePhase::Update,     FramePhase::Start,    FramePhase::FixedUpdate};
+    const FramePhase phases[] = {FramePhase::Flush,       FramePhase::Messages, FramePhase::Render,
+                                 FramePhase::Tasks,       FramePhase::Input,    FramePhase::EndOfFrame,
+                                 FramePhase::SceneSwitch, FramePhase::Sweep,    FramePhase::LateUpdate,
+                                 FramePhase::Update,      FramePhase::Start,    FramePhase::FixedUpdate};
     for (FramePhase p : phases) engine->AddSystem(p, [&seen, p] { seen.push_back(engine::ToString(p)); });
     engine->Step();
     EXPECT_EQ(seen, (std::vector<std::string>{"Messages", "Input", "FixedUpdate", "Start", "Update", "Tasks",

@@ -132,7 +132,8 @@ TEST(Layers, NamedLayersOfTheProject) {
         const char* name;
         int layer;
     };
-    const Case cases[] = {{"Default", 0}, {"UI", 5}, {"Drawing", 8}, {"CorrectArea", 9}, {"Nope", -1}, {"", -1}};
+    const Case cases[] = {{"Default", 0},     {"UI", 5},    {"Drawing", 8},
+                          {"CorrectArea", 9}, {"Nope", -1}, {"", -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(engine::Layers::NameToLayer(c.name), c.layer);

@@ -23,8 +23,10 @@ public:
         tzset();
     }
     ~TimeZone() {
-        if (_old) setenv("TZ", _old->c_str(), 1);
-        else unsetenv("TZ");
+        if (_old)
+            setenv("TZ", _old->c_str(), 1);
+        else
+            unsetenv("TZ");
         tzset();
     }
 
@@ -32,14 +34,17 @@ private:
     std::optional<std::string> _old;
 };
 
-LocalDateTime At(const char* text) { return engine::ParseLocalDateTime(text).value(); }
+LocalDateTime At(const char* text) {
+    return engine::ParseLocalDateTime(text).value();
+}
 
 }  // namespace
 
 TEST(WallClock, HelloNow) {
     TimeZone zone("Asia/Shanghai");
     double fakeElapsed = 0;
-    engine::WallClock clock = engine::WallClock::StartingAt(At("2026-12-24T23:59:30"), [&] { return fakeElapsed; });
+    engine::WallClock clock =
+        engine::WallClock::StartingAt(At("2026-12-24T23:59:30"), [&] { return fakeElapsed; });
     EXPECT_EQ(engine::FormatLocalDateTime(clock.Now()), "2026-12-24T23:59:30");
     EXPECT_EQ(clock.Now().dayOfWeek, DayOfWeek::Thursday);
     fakeElapsed = 45;

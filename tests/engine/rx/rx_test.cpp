@@ -114,7 +114,9 @@ TEST(Rx, OperatorsShapeTheStream) {
     };
     const Case cases[] = {
         {"Where", [](Observable<int> o) { return o.Where([](int v) { return v % 2 == 0; }); }, {0, 2, 2, 4}},
-        {"Select", [](Observable<int> o) { return o.Select([](int v) { return v * 10; }); }, {0, 10, 20, 30, 20, 40}},
+        {"Select",
+         [](Observable<int> o) { return o.Select([](int v) { return v * 10; }); },
+         {0, 10, 20, 30, 20, 40}},
         {"Skip", [](Observable<int> o) { return o.Skip(2); }, {2, 3, 2, 4}},
         {"First", [](Observable<int> o) { return o.First(); }, {0}},
         {"Skip then First", [](Observable<int> o) { return o.Skip(3).First(); }, {3}},
@@ -143,7 +145,8 @@ TEST(Rx, PairwiseAndBufferSlideOverTheValues) {
     std::vector<std::vector<int>> buffers;
     Subscription a = s.AsObservable().Pairwise().Subscribe(
         [&](const Pair<int>& p) { pairs.emplace_back(p.previous, p.current); });
-    Subscription b = s.AsObservable().Buffer(2, 1).Subscribe([&](const std::vector<int>& v) { buffers.push_back(v); });
+    Subscription b =
+        s.AsObservable().Buffer(2, 1).Subscribe([&](const std::vector<int>& v) { buffers.push_back(v); });
     for (int v : {5, 7, 9}) s.OnNext(v);
     EXPECT_EQ(pairs, (std::vector<std::pair<int, int>>{{5, 7}, {7, 9}}));
     EXPECT_EQ(buffers, (std::vector<std::vector<int>>{{5, 7}, {7, 9}}));
@@ -179,7 +182,8 @@ TEST(Rx, DelayUsesGameTimeAndDropsWhatIsOnItsWayWhenEnded) {
     // Operators after the delay keep their count across the delayed values.
     Subject<int> pulses;
     std::vector<int> afterSkip;
-    Subscription k = pulses.AsObservable().Delay(0.05).Skip(1).Subscribe([&](int v) { afterSkip.push_back(v); });
+    Subscription k =
+        pulses.AsObservable().Delay(0.05).Skip(1).Subscribe([&](int v) { afterSkip.push_back(v); });
     for (int v : {1, 2, 3}) {
         pulses.OnNext(v);
         engine->Step();

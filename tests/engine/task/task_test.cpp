@@ -54,39 +54,55 @@ TEST(Task, WaitsResumeOnTheRightFrame) {
         std::uint64_t frame;  // the frame in which the wait ends
     };
     const Case cases[] = {
-        {"next frame", [](const Engine& e, std::uint64_t& at) -> Task {
+        {"next frame",
+         [](const Engine& e, std::uint64_t& at) -> Task {
              co_await NextFrame();
              at = e.GetTime().frameCount;
-         }, 1},
-        {"two frames", [](const Engine& e, std::uint64_t& at) -> Task {
+         },
+         1},
+        {"two frames",
+         [](const Engine& e, std::uint64_t& at) -> Task {
              co_await NextFrame();
              co_await NextFrame();
              at = e.GetTime().frameCount;
-         }, 2},
-        {"0.5 s", [](const Engine& e, std::uint64_t& at) -> Task {
+         },
+         2},
+        {"0.5 s",
+         [](const Engine& e, std::uint64_t& at) -> Task {
              co_await WaitSeconds(0.5);
              at = e.GetTime().frameCount;
-         }, 30},
-        {"1 s is exactly 60 frames", [](const Engine& e, std::uint64_t& at) -> Task {
+         },
+         30},
+        {"1 s is exactly 60 frames",
+         [](const Engine& e, std::uint64_t& at) -> Task {
              co_await WaitSeconds(1.0);
              at = e.GetTime().frameCount;
-         }, 60},
-        {"0.51 s ends on the frame after", [](const Engine& e, std::uint64_t& at) -> Task {
+         },
+         60},
+        {"0.51 s ends on the frame after",
+         [](const Engine& e, std::uint64_t& at) -> Task {
              co_await WaitSeconds(0.51);
              at = e.GetTime().frameCount;
-         }, 31},
-        {"0 s is the next frame", [](const Engine& e, std::uint64_t& at) -> Task {
+         },
+         31},
+        {"0 s is the next frame",
+         [](const Engine& e, std::uint64_t& at) -> Task {
              co_await WaitSeconds(0);
              at = e.GetTime().frameCount;
-         }, 1},
-        {"end of frame", [](const Engine& e, std::uint64_t& at) -> Task {
+         },
+         1},
+        {"end of frame",
+         [](const Engine& e, std::uint64_t& at) -> Task {
              co_await EndOfFrame();
              at = e.GetTime().frameCount;
-         }, 1},
-        {"real time", [](const Engine& e, std::uint64_t& at) -> Task {
+         },
+         1},
+        {"real time",
+         [](const Engine& e, std::uint64_t& at) -> Task {
              co_await WaitSecondsRealtime(0.25);
              at = e.GetTime().frameCount;
-         }, 15},
+         },
+         15},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -150,7 +166,7 @@ TEST_F(TaskTest, NestedTasksRunInlineAndHandBackTheirEnd) {
     TaskHandle t = host.StartTask(parent());
     engine->StepFrames(3);
     EXPECT_EQ(log, (std::vector<std::string>{"a begins", "a ends at 1", "b begins", "b ends at 2",
-                                              "parent ends at 2"}));
+                                             "parent ends at 2"}));
     EXPECT_EQ(t.State(), TaskState::Done);
 }
 

@@ -52,9 +52,10 @@ TEST_F(SingletonTest, ASecondSceneSingletonDestroysItsOwnObjectAndSaysWhereTheFi
     EXPECT_EQ(duplicate.awakes, 0);  // its own OnAwake never runs
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Info);
-    EXPECT_EQ(log.Lines()[0].text,
-              "NotificationManager は既に他のオブジェクトにアタッチされているため、コンポーネントを破棄しました。"
-              "アタッチされているオブジェクトは First です。");
+    EXPECT_EQ(
+        log.Lines()[0].text,
+        "NotificationManager は既に他のオブジェクトにアタッチされているため、コンポーネントを破棄しました。"
+        "アタッチされているオブジェクトは First です。");
     engine->Step();
     EXPECT_EQ(engine::FindObject("Second"), nullptr);
     EXPECT_EQ(NotificationManager::Instance()->Owner().Name(), "First");
