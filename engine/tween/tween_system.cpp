@@ -1,6 +1,6 @@
 // How tweens are kept and moved.
-//   1. The pool: records in a deque (slots and generations, like handles), so a callback that makes
-//      a tween while others run never moves a record under anyone's feet. A dead record is freed
+//   1. The pool: boxed records (slots and generations, like handles), so a callback that makes a
+//      tween while others run never moves a record under anyone's feet. A dead record is freed
 //      at the end of the next update, never in the middle of one.
 //   2. Time: a root tween counts its own seconds; past its delay it is put at that point of its
 //      run (loops and yoyo folded into one 0..1 progress, then eased). A tween made during a frame
@@ -25,7 +25,7 @@ namespace engine::tween {
 // ---- 1. The pool ---------------------------------------------------------------------------------
 
 TweenSystem::TweenSystem(Engine& engine) : _engine(engine) {
-    _records.emplace_back();  // slot 0 is never a tween
+    _records.push_back(std::make_unique<Record>());  // slot 0 is never a tween
     _roots.reserve(1024);
     _pending.reserve(64);
     _systemId = engine.AddSystem(FramePhase::Tasks, [this] {
@@ -40,7 +40,7 @@ TweenSystem::~TweenSystem() { _engine.RemoveSystem(_systemId); }
 
 TweenSystem::Record* TweenSystem::Find(std::uint32_t slot, std::uint32_t generation) {
     if (slot == 0 || slot >= _records.size()) return nullptr;
-    Record& r = _records[slot];
+    Record& r = At(slot);
     return r.generation == generation ? &r : nullptr;
 }
 
@@ -55,9 +55,9 @@ std::uint32_t TweenSystem::Allocate() {
         _free.pop_back();
     } else {
         slot = static_cast<std::uint32_t>(_records.size());
-        _records.emplace_back();
+        _records.push_back(std::make_unique<Record>());
     }
-    Record& r = _records[slot];
+    Record& r = At(slot);
     const std::uint32_t generation = r.generation;
     std::vector<Item> items = std::move(r.items);  // keep the capacity for the next sequence
     items.clear();
@@ -70,7 +70,7 @@ std::uint32_t TweenSystem::Allocate() {
 }
 
 void TweenSystem::Free(std::uint32_t slot) {
-    Record& r = _records[slot];
+    Record& r = At(slot);
     for (const Item& item : r.items)
         if (item.slot != 0) Free(item.slot);
     ++r.generation;
@@ -84,7 +84,7 @@ void TweenSystem::Free(std::uint32_t slot) {
 }
 
 void TweenSystem::MarkDead(std::uint32_t slot) {
-    Record& r = _records[slot];
+    Record& r = At(slot);
     r.live = false;
     for (const Item& item : r.items)
         if (item.slot != 0) MarkDead(item.slot);
@@ -99,7 +99,7 @@ bool TweenSystem::IsAlive(const Record& r) const {
 Tween TweenSystem::Create(TweenProperty property, const Component& target, const float* end, bool relative,
                           float duration) {
     const std::uint32_t slot = Allocate();
-    Record& r = _records[slot];
+    Record& r = At(slot);
     r.property = property;
     r.target = Handle<Component>(&target);
     std::copy(end, end + 4, r.to);
@@ -113,7 +113,7 @@ Tween TweenSystem::CreateFloat(const Component& owner, float from, float to, flo
                                std::function<void(float)> set) {
     const float end[4] = {to, 0, 0, 0};
     Tween t = Create(TweenProperty::Float, owner, end, false, duration);
-    Record& r = _records[t._slot];
+    Record& r = At(t._slot);
     r.from[0] = from;
     r.set = std::move(set);
     return t;
@@ -121,7 +121,7 @@ Tween TweenSystem::CreateFloat(const Component& owner, float from, float to, flo
 
 Sequence TweenSystem::CreateSequence() {
     const std::uint32_t slot = Allocate();
-    Record& r = _records[slot];
+    Record& r = At(slot);
     r.property = TweenProperty::Timeline;
     r.ease = Ease::Linear;  // a timeline runs at an even pace unless asked otherwise
     _roots.push_back(slot);
@@ -131,7 +131,7 @@ Sequence TweenSystem::CreateSequence() {
 std::size_t TweenSystem::ActiveCount() const {
     std::size_t n = 0;
     for (std::uint32_t slot : _roots) {
-        const Record& r = _records[slot];
+        const Record& r = At(slot);
         if (r.live && !r.sequenced) ++n;
     }
     return n;
@@ -142,7 +142,7 @@ int TweenSystem::KillAll(const Component& target, bool complete) {
     int n = 0;
     for (std::size_t i = 0; i < _roots.size(); ++i) {
         const std::uint32_t slot = _roots[i];
-        Record& r = _records[slot];
+        Record& r = At(slot);
         if (!r.live || r.sequenced || (r.target != handle && r.link != handle)) continue;
         ++n;
         if (complete) CompleteNow(slot);
@@ -153,7 +153,7 @@ int TweenSystem::KillAll(const Component& target, bool complete) {
 
 void TweenSystem::KillAll() {
     for (std::uint32_t slot : _roots)
-        if (!_records[slot].sequenced) MarkDead(slot);
+        if (!At(slot).sequenced) MarkDead(slot);
 }
 
 // ---- 2. Time -------------------------------------------------------------------------------------
@@ -167,14 +167,14 @@ void TweenSystem::Update(float deltaTime, float unscaledDeltaTime) {
     const std::size_t count = _roots.size();  // tweens made by callbacks start next time
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t slot = _roots[i];
-        const Record& r = _records[slot];
+        const Record& r = At(slot);
         if (!r.live || r.paused || r.sequenced || r.bornFrame == _skipBornFrame) continue;
         Advance(slot, r.unscaled ? unscaledDeltaTime : deltaTime);
     }
     std::size_t kept = 0;
     for (std::size_t i = 0; i < _roots.size(); ++i) {
         const std::uint32_t slot = _roots[i];
-        const Record& r = _records[slot];
+        const Record& r = At(slot);
         if (r.sequenced) continue;  // its sequence frees it
         if (r.live) {
             _roots[kept++] = slot;
@@ -189,7 +189,7 @@ void TweenSystem::Advance(std::uint32_t slot, float step) {
     // Frame lengths are floats: sixty of 1/60 s add up to a hair under one second, which would
     // make a one-second tween end a frame late. Ends within a microsecond count as reached.
     constexpr double END_TOLERANCE = 1e-6;
-    Record& r = _records[slot];
+    Record& r = At(slot);
     r.elapsed += step;
     if (r.elapsed + END_TOLERANCE < r.delay) return;
     const float total = TotalTime(r);
@@ -200,11 +200,11 @@ void TweenSystem::Advance(std::uint32_t slot, float step) {
         MarkDead(slot);
         return;
     }
-    if (done && _records[slot].live) Finish(slot);
+    if (done && At(slot).live) Finish(slot);
 }
 
 void TweenSystem::Finish(std::uint32_t slot) {
-    Record& r = _records[slot];
+    Record& r = At(slot);
     MarkDead(slot);
     // Moved out first: the callback may make tweens, kill this one, or complete another.
     std::function<void()> done = std::move(r.onComplete);
@@ -213,7 +213,7 @@ void TweenSystem::Finish(std::uint32_t slot) {
 }
 
 void TweenSystem::CompleteNow(std::uint32_t slot) {
-    Record& r = _records[slot];
+    Record& r = At(slot);
     if (!r.live || r.sequenced || r.completing) return;
     r.completing = true;
     if (r.loops < 0) {
@@ -233,7 +233,7 @@ void TweenSystem::CompleteNow(std::uint32_t slot) {
 }
 
 bool TweenSystem::ApplyAt(std::uint32_t slot, float t) {
-    Record& r = _records[slot];
+    Record& r = At(slot);
     if (!IsAlive(r)) return false;
     if (!r.started) {
         Capture(r);
@@ -343,8 +343,8 @@ void TweenSystem::ApplyValue(Record& r, float e) {
 // ---- 3. Sequences --------------------------------------------------------------------------------
 
 void TweenSystem::AddToSequence(std::uint32_t sequence, float at, std::uint32_t child) {
-    Record& s = _records[sequence];
-    Record& c = _records[child];
+    Record& s = At(sequence);
+    Record& c = At(child);
     assert(!s.started && "Sequence: add to a sequence in the frame it is made, before it starts");
     assert(!c.started && c.elapsed == 0 && !c.sequenced &&
            "Sequence: add a tween just made; one that plays or is in another sequence cannot move");
@@ -363,7 +363,7 @@ bool TweenSystem::SpanTimeline(std::uint32_t slot, float from, float to) {
     (void)from;  // the items' flags say what was crossed; kept for the reader of the call sites
     constexpr float EDGE = 1e-6f;  // float sums of frame lengths land a hair short of a place
     const std::size_t base = _pending.size();
-    Record& s = _records[slot];
+    Record& s = At(slot);
     std::uint32_t order = 0;
     for (std::uint32_t k = 0; k < s.items.size(); ++k) {
         Item& item = s.items[k];
@@ -387,16 +387,21 @@ bool TweenSystem::SpanTimeline(std::uint32_t slot, float from, float to) {
             _pending.push_back({item.end, order++, slot, s.generation, k, false});
         }
     }
-    std::stable_sort(_pending.begin() + static_cast<std::ptrdiff_t>(base), _pending.end(),
-                     [](const Pending& a, const Pending& b) { return a.time < b.time; });
+    // Insertion sort, stable and allocation-free: a frame crosses a handful of these at most.
+    for (std::size_t i = base + 1; i < _pending.size(); ++i) {
+        const Pending p = _pending[i];
+        std::size_t j = i;
+        for (; j > base && _pending[j - 1].time > p.time; --j) _pending[j] = _pending[j - 1];
+        _pending[j] = p;
+    }
     for (std::size_t i = base; i < _pending.size(); ++i) {
         const Pending p = _pending[i];
-        const Record& owner = _records[p.sequence];
+        const Record& owner = At(p.sequence);
         if (!owner.live || owner.generation != p.generation) break;  // killed by an earlier callback
         const Item& item = owner.items[p.item];
         if (p.isCallback) {
             if (item.callback) item.callback();
-        } else if (const Record& child = _records[item.slot]; child.onComplete) {
+        } else if (const Record& child = At(item.slot); child.onComplete) {
             child.onComplete();
         }
     }

@@ -5,7 +5,7 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <functional>
 #include <vector>
 
@@ -103,6 +103,8 @@ private:
         bool isCallback;
     };
 
+    Record& At(std::uint32_t slot) { return *_records[slot]; }
+    const Record& At(std::uint32_t slot) const { return *_records[slot]; }
     Record* Find(std::uint32_t slot, std::uint32_t generation);
     const Record* Find(std::uint32_t slot, std::uint32_t generation) const;
     std::uint32_t Allocate();
@@ -122,7 +124,8 @@ private:
 
     Engine& _engine;
     Engine::SystemId _systemId = 0;
-    std::deque<Record> _records;  // a deque: callbacks may make tweens while one is running
+    // Boxed so that a record stays where it is while callbacks make tweens and the table grows.
+    std::vector<std::unique_ptr<Record>> _records;
     std::vector<std::uint32_t> _free;
     std::vector<std::uint32_t> _roots;  // playing on their own, in creation order
     std::vector<Pending> _pending;
