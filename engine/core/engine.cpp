@@ -288,7 +288,8 @@ void Engine::DisableTree(SceneObject& object) {
         c._destroyed = true;
         c.RunDisable(true);
     }
-    for (SceneObject* child : object._children) DisableTree(*child);
+    const std::vector<SceneObject*> children = object._children;  // OnDisable may re-parent
+    for (SceneObject* child : children) DisableTree(*child);
 }
 
 void Engine::DestroyTree(SceneObject& object) {
@@ -485,8 +486,9 @@ std::vector<Scene*> Engine::LoadedScenes() const {
 void Engine::SetApplicationFocus(bool focused) {
     if (_focused == focused) return;
     _focused = focused;
+    // Outside a frame a hook may load a scene, which shrinks the list at once: check its size each time.
     const std::size_t n = _components.size();
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < n && i < _components.size(); ++i) {
         Component* c = _components[i];
         if (c && c->_awoken && !c->_skipLifecycle && c->_owner->IsActiveInHierarchy())
             c->OnApplicationFocus(focused);
@@ -497,8 +499,9 @@ void Engine::SetApplicationFocus(bool focused) {
 void Engine::SetApplicationPause(bool paused) {
     if (_paused == paused) return;
     _paused = paused;
+    // Outside a frame a hook may load a scene, which shrinks the list at once: check its size each time.
     const std::size_t n = _components.size();
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < n && i < _components.size(); ++i) {
         Component* c = _components[i];
         if (c && c->_awoken && !c->_skipLifecycle && c->_owner->IsActiveInHierarchy())
             c->OnApplicationPause(paused);
