@@ -48,10 +48,18 @@ void Button::ApplyTint() {
     Graphic* g = Target();
     if (!g) return;
     switch (CurrentState()) {
-        case State::Normal: g->SetTint(normalColor); break;
-        case State::Highlighted: g->SetTint(highlightedColor); break;
-        case State::Pressed: g->SetTint(pressedColor); break;
-        case State::Disabled: g->SetTint(disabledColor); break;
+        case State::Normal:
+            g->SetTint(normalColor);
+            break;
+        case State::Highlighted:
+            g->SetTint(highlightedColor);
+            break;
+        case State::Pressed:
+            g->SetTint(pressedColor);
+            break;
+        case State::Disabled:
+            g->SetTint(disabledColor);
+            break;
     }
 }
 
@@ -81,6 +89,8 @@ void Button::OnPointerExit(PointerEvent&) {
     ApplyTint();
 }
 
-void Button::OnPointerClick(PointerEvent&) { Click(); }
+void Button::OnPointerClick(PointerEvent&) {
+    Click();
+}
 
 }  // namespace engine::ui

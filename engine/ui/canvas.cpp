@@ -18,7 +18,9 @@ Canvas::~Canvas() {
     if (_system) _system->Unregister(*this);
 }
 
-float Canvas::ScaleFactor() const { return _system ? _system->ScaleFactor() : 1.0f; }
+float Canvas::ScaleFactor() const {
+    return _system ? _system->ScaleFactor() : 1.0f;
+}
 
 Vec2 Canvas::ReferenceResolution() const {
     return _system ? _system->ReferenceResolution() : Vec2{1080.0f, 1920.0f};

@@ -11,6 +11,8 @@ UiRect& ClipRect::Rect() const {
     return *r;
 }
 
-bool ClipRect::Passes(Vec2 world) const { return Rect().ContainsWorldPoint(world); }
+bool ClipRect::Passes(Vec2 world) const {
+    return Rect().ContainsWorldPoint(world);
+}
 
 }  // namespace engine::ui

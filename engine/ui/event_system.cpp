@@ -173,7 +173,8 @@ void EventSystem::RaycastAll(Vec2 screen, std::vector<RaycastResult>& out, Layer
         h.result.sortingOrder = canvas->sortingOrder;
         h.key.kind = RaycasterKind::Graphic;
         h.key.canvasOrder = canvas->sortingOrder;
-        h.key.canvasIndex = static_cast<int>(std::find(canvases.begin(), canvases.end(), canvas) - canvases.begin());
+        h.key.canvasIndex =
+            static_cast<int>(std::find(canvases.begin(), canvases.end(), canvas) - canvases.begin());
         FillPath(object, h.key);
     }
     for (Area2D* a : _ui.Areas()) {
@@ -231,13 +232,11 @@ RaycastResult EventSystem::RaycastTop(Vec2 screen, LayerMask mask) const {
 // 3. One sample
 
 void EventSystem::ProcessQueued() {
-    // Handlers may push samples of their own (tools); those wait for the next frame.
-    const std::size_t n = _queue.size();
-    for (std::size_t i = 0; i < n && !_queue.empty(); ++i) {
-        const PointerSample sample = _queue.front();
-        _queue.pop_front();
-        Process(sample);
-    }
+    // Handlers may push samples of their own (tools); those wait for the next frame. The two
+    // buffers keep their storage, so a steady frame allocates nothing here.
+    _processing.swap(_queue);
+    for (const PointerSample& sample : _processing) Process(sample);
+    _processing.clear();
 }
 
 PointerEvent EventSystem::MakeEvent(const PointerSample& sample) {
@@ -281,7 +280,8 @@ void EventSystem::Process(const PointerSample& sample) {
         if (touch && sample.action != PointerAction::Down) return;
         if (sample.pointerId != _pointer.id && _pointer.known) {
             // Another pointer takes over: the old one stops hovering.
-            PointerEvent old = MakeEvent(PointerSample{PointerAction::Move, _pointer.id, _pointer.position, {}});
+            PointerEvent old =
+                MakeEvent(PointerSample{PointerAction::Move, _pointer.id, _pointer.position, {}});
             UpdateHover(nullptr, old);
             Sync(old);
             _pointer.known = false;
@@ -392,7 +392,7 @@ void EventSystem::UpdateHover(SceneObject* target, PointerEvent& e) {
     if (target && current == target) return;
     if (!target || !current) {
         // Everything hovered is left; the list holds the old target and its parents.
-        _chain = std::move(_pointer.hovered);
+        _chain.swap(_pointer.hovered);  // swapped, not moved: both keep their storage
         _pointer.hovered.clear();
         for (const Handle<SceneObject>& h : _chain)
             Execute<PointerExitHandler>(h.Get(), [&](PointerExitHandler& x) { x.OnPointerExit(e); });

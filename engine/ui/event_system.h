@@ -9,7 +9,6 @@
 // touch hovers only while it is down.
 #pragma once
 
-#include <deque>
 #include <vector>
 
 #include "engine/core/handle.h"
@@ -58,7 +57,8 @@ public:
     // Every hit at a screen position over all raycasters, sorted topmost first: graphics of root
     // canvases by descending sorting order, each canvas from the last drawn to the first, then 2D
     // areas from the last drawn to the first. `out` is cleared first and its storage reused.
-    void RaycastAll(Vec2 screen, std::vector<RaycastResult>& out, LayerMask mask = LayerMask::Everything()) const;
+    void RaycastAll(Vec2 screen, std::vector<RaycastResult>& out,
+                    LayerMask mask = LayerMask::Everything()) const;
     std::vector<RaycastResult> RaycastAll(Vec2 screen, LayerMask mask = LayerMask::Everything()) const;
     // The topmost hit, or an empty result.
     RaycastResult RaycastTop(Vec2 screen, LayerMask mask = LayerMask::Everything()) const;
@@ -101,7 +101,8 @@ private:
     struct Hit;
 
     UiSystem& _ui;
-    std::deque<PointerSample> _queue;
+    std::vector<PointerSample> _queue;
+    std::vector<PointerSample> _processing;
     Pointer _pointer;
     mutable std::vector<RaycastResult> _scratch;
     mutable std::vector<Hit> _hits;

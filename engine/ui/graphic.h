@@ -43,7 +43,7 @@ private:
     Color _color = Color::White();
     Color _tint = Color::White();
     bool _raycastTarget = true;
-    UiSystem* _system = nullptr;  // where this graphic is registered
+    UiSystem* _system = nullptr;      // where this graphic is registered
     mutable UiRect* _rect = nullptr;  // the UiRect on the same object: it lives as long as this does
     int _registryIndex = -1;
 };

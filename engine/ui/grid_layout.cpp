@@ -24,7 +24,9 @@ void ForEachCellChild(const SceneObject& object, F&& f) {
     }
 }
 
-int CeilDiv(int a, int b) { return b <= 0 ? 0 : (a + b - 1) / b; }
+int CeilDiv(int a, int b) {
+    return b <= 0 ? 0 : (a + b - 1) / b;
+}
 
 // Cells that fit across an extent with this cell length and spacing (at least one).
 int FitCount(float extent, float cell, float gap) {
@@ -83,8 +85,10 @@ void GridLayout::Counts(int cells, int& columns, int& rows) const {
         }
     }
     // A grid with fewer cells than one line holds takes only the cells it has along that line.
-    if (startAxis == Axis::Horizontal) columns = std::min(columns, cells);
-    else rows = std::min(rows, cells);
+    if (startAxis == Axis::Horizontal)
+        columns = std::min(columns, cells);
+    else
+        rows = std::min(rows, cells);
 }
 
 int GridLayout::ColumnCount() const {

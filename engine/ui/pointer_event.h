@@ -26,11 +26,11 @@ struct RaycastResult {
 };
 
 struct PointerEvent {
-    int pointerId = 0;     // MOUSE_POINTER, or the touch's finger id
-    Vec2 position;         // pixels, lower-left origin
-    Vec2 delta;            // since the previous sample of this pointer
-    Vec2 pressPosition;    // where the press began
-    Vec2 scrollDelta;      // wheel steps (scroll events only)
+    int pointerId = 0;                    // MOUSE_POINTER, or the touch's finger id
+    Vec2 position;                        // pixels, lower-left origin
+    Vec2 delta;                           // since the previous sample of this pointer
+    Vec2 pressPosition;                   // where the press began
+    Vec2 scrollDelta;                     // wheel steps (scroll events only)
     RaycastResult pointerCurrentRaycast;  // the topmost hit under the pointer now
     RaycastResult pointerPressRaycast;    // the topmost hit when the press began
     Handle<SceneObject> pointerEnter;     // the object the pointer is over

@@ -29,8 +29,12 @@ namespace {
 
 constexpr float SETTLE_DISTANCE = 0.05f;  // canvas units: invisible at any screen scale
 
-float Get(Vec2 v, int axis) { return axis == 0 ? v.x : v.y; }
-void Set(Vec2& v, int axis, float value) { (axis == 0 ? v.x : v.y) = value; }
+float Get(Vec2 v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+void Set(Vec2& v, int axis, float value) {
+    (axis == 0 ? v.x : v.y) = value;
+}
 
 float RubberDelta(float overStretching, float viewSize) {
     if (viewSize == 0.0f) return 0.0f;
@@ -77,7 +81,9 @@ UiRect& ScrollView::ViewRect() const {
     return *r;
 }
 
-Rect ScrollView::ViewBounds() const { return ViewRect().GetRect(); }
+Rect ScrollView::ViewBounds() const {
+    return ViewRect().GetRect();
+}
 
 Rect ScrollView::ContentBounds() const {
     const UiRect* c = content.Get();
@@ -102,7 +108,8 @@ Rect ScrollView::ContentBounds() const {
 
 void ScrollView::UpdateBounds() {
     if (UiRect* c = content.Get()) {
-        if (GridLayout* grid = c->Owner().GetComponent<GridLayout>(); grid && grid->IsActiveAndEnabled()) grid->Apply();
+        if (GridLayout* grid = c->Owner().GetComponent<GridLayout>(); grid && grid->IsActiveAndEnabled())
+            grid->Apply();
     }
     _viewBounds = ViewBounds();
     _contentBounds = ContentBounds();
@@ -116,12 +123,16 @@ Vec2 ScrollView::CalculateOffset(Vec2 delta) const {
     const Vec2 vmin = _viewBounds.Min();
     const Vec2 vmax = _viewBounds.Max();
     if (horizontal) {
-        if (min.x > vmin.x) offset.x = vmin.x - min.x;
-        else if (max.x < vmax.x) offset.x = vmax.x - max.x;
+        if (min.x > vmin.x)
+            offset.x = vmin.x - min.x;
+        else if (max.x < vmax.x)
+            offset.x = vmax.x - max.x;
     }
     if (vertical) {
-        if (max.y < vmax.y) offset.y = vmax.y - max.y;
-        else if (min.y > vmin.y) offset.y = vmin.y - min.y;
+        if (max.y < vmax.y)
+            offset.y = vmax.y - max.y;
+        else if (min.y > vmin.y)
+            offset.y = vmin.y - min.y;
     }
     return offset;
 }
@@ -138,7 +149,9 @@ void ScrollView::SetContentAnchoredPosition(Vec2 position) {
     }
 }
 
-void ScrollView::OnInitializePotentialDrag(PointerEvent&) { _velocity = {}; }
+void ScrollView::OnInitializePotentialDrag(PointerEvent&) {
+    _velocity = {};
+}
 
 void ScrollView::OnBeginDrag(PointerEvent& e) {
     UiRect* c = content.Get();
@@ -149,7 +162,9 @@ void ScrollView::OnBeginDrag(PointerEvent& e) {
     _dragging = true;
 }
 
-void ScrollView::OnEndDrag(PointerEvent&) { _dragging = false; }
+void ScrollView::OnEndDrag(PointerEvent&) {
+    _dragging = false;
+}
 
 void ScrollView::OnDrag(PointerEvent& e) {
     UiRect* c = content.Get();
@@ -255,16 +270,26 @@ void ScrollView::SetNormalized(float value, int axis) {
     }
 }
 
-Vec2 ScrollView::NormalizedPosition() const { return {Normalized(0), Normalized(1)}; }
-float ScrollView::HorizontalNormalizedPosition() const { return Normalized(0); }
-float ScrollView::VerticalNormalizedPosition() const { return Normalized(1); }
+Vec2 ScrollView::NormalizedPosition() const {
+    return {Normalized(0), Normalized(1)};
+}
+float ScrollView::HorizontalNormalizedPosition() const {
+    return Normalized(0);
+}
+float ScrollView::VerticalNormalizedPosition() const {
+    return Normalized(1);
+}
 
 void ScrollView::SetNormalizedPosition(Vec2 position) {
     SetNormalized(position.x, 0);
     SetNormalized(position.y, 1);
 }
 
-void ScrollView::SetHorizontalNormalizedPosition(float value) { SetNormalized(value, 0); }
-void ScrollView::SetVerticalNormalizedPosition(float value) { SetNormalized(value, 1); }
+void ScrollView::SetHorizontalNormalizedPosition(float value) {
+    SetNormalized(value, 0);
+}
+void ScrollView::SetVerticalNormalizedPosition(float value) {
+    SetNormalized(value, 1);
+}
 
 }  // namespace engine::ui

@@ -32,7 +32,7 @@ public:
     bool horizontal = true;
     bool vertical = true;
     Movement movementType = Movement::Elastic;
-    float elasticity = 0.1f;         // seconds the spring-back takes, roughly
+    float elasticity = 0.1f;  // seconds the spring-back takes, roughly
     bool inertia = true;
     float decelerationRate = 0.135f;  // share of the velocity left after one second
     float scrollSensitivity = 20.0f;  // canvas units per wheel step

@@ -30,7 +30,9 @@ UiRect* FindParentRect(const SceneObject& object) {
     return nullptr;
 }
 
-float SafeDivide(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
+float SafeDivide(float a, float b) {
+    return b == 0.0f ? 0.0f : a / b;
+}
 
 }  // namespace
 
@@ -86,7 +88,8 @@ void UiRect::Refresh(std::uint64_t epoch) const {
     _world = parentWorld * Affine::Trs(Vec3(_localPivot, _localZ), _localRotation, _localScale);
     _inverse = _world.Inverse();
     _worldRotation = parentRotation + _localRotation;
-    _lossyScale = {parentScale.x * _localScale.x, parentScale.y * _localScale.y, parentScale.z * _localScale.z};
+    _lossyScale = {parentScale.x * _localScale.x, parentScale.y * _localScale.y,
+                   parentScale.z * _localScale.z};
     _parentVersion = parentVersion;
     _dirty = false;
     _epoch = epoch;
@@ -222,9 +225,13 @@ Vec2 UiRect::LocalToScreen(Vec3 local) const {
     return ui ? ui->WorldToScreen(world) : world;
 }
 
-bool UiRect::ContainsScreenPoint(Vec2 screen) const { return GetRect().Contains(ScreenToLocal(screen)); }
+bool UiRect::ContainsScreenPoint(Vec2 screen) const {
+    return GetRect().Contains(ScreenToLocal(screen));
+}
 
-bool UiRect::ContainsWorldPoint(Vec2 world) const { return GetRect().Contains(WorldToLocal().Apply(world)); }
+bool UiRect::ContainsWorldPoint(Vec2 world) const {
+    return GetRect().Contains(WorldToLocal().Apply(world));
+}
 
 UiRect* UiRect::ParentRect() const {
     Ensure();
@@ -260,8 +267,12 @@ void UiRect::SetParent(SceneObject* parent, bool keepWorld) {
     SetPosition(position);
 }
 
-void UiRect::SetSiblingIndex(int index) { Owner().SetSiblingIndex(index); }
+void UiRect::SetSiblingIndex(int index) {
+    Owner().SetSiblingIndex(index);
+}
 
-void UiRect::SetAsLastSibling() { Owner().SetAsLastSibling(); }
+void UiRect::SetAsLastSibling() {
+    Owner().SetAsLastSibling();
+}
 
 }  // namespace engine::ui

@@ -20,7 +20,9 @@ void EraseValue(std::vector<T*>& list, T* value) {
 
 }  // namespace
 
-UiSystem::UiSystem(UiSettings settings) : _settings(settings), _events(*this) { UpdateScale(); }
+UiSystem::UiSystem(UiSettings settings) : _settings(settings), _events(*this) {
+    UpdateScale();
+}
 
 UiSystem::~UiSystem() {
     Detach();
@@ -39,7 +41,10 @@ void UiSystem::Attach(Engine& engine) {
         Invalidate();
         _events.ProcessQueued();
     }));
-    _systems.push_back(engine.AddSystem(FramePhase::LateUpdate, [this] { RunLayouts(); }));
+    _systems.push_back(engine.AddSystem(FramePhase::LateUpdate, [this] {
+        Invalidate();  // and again before layouts and drawing
+        RunLayouts();
+    }));
 }
 
 void UiSystem::Detach() {
@@ -75,7 +80,8 @@ void UiSystem::SetScreenSize(int width, int height) {
 std::span<Canvas* const> UiSystem::Canvases() const {
     _sortedCanvases.clear();
     for (Canvas* c : _canvases)
-        if (c->IsActiveAndEnabled() && !c->IsDestroyed() && !c->Owner().IsDestroyed()) _sortedCanvases.push_back(c);
+        if (c->IsActiveAndEnabled() && !c->IsDestroyed() && !c->Owner().IsDestroyed())
+            _sortedCanvases.push_back(c);
     std::stable_sort(_sortedCanvases.begin(), _sortedCanvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return _sortedCanvases;
@@ -124,10 +130,16 @@ void UiSystem::Register(Canvas& canvas) {
     _canvasOrderDirty = true;
 }
 
-void UiSystem::Unregister(Canvas& canvas) { EraseValue(_canvases, &canvas); }
+void UiSystem::Unregister(Canvas& canvas) {
+    EraseValue(_canvases, &canvas);
+}
 
-void UiSystem::Register(GridLayout& grid) { _grids.push_back(&grid); }
+void UiSystem::Register(GridLayout& grid) {
+    _grids.push_back(&grid);
+}
 
-void UiSystem::Unregister(GridLayout& grid) { EraseValue(_grids, &grid); }
+void UiSystem::Unregister(GridLayout& grid) {
+    EraseValue(_grids, &grid);
+}
 
 }  // namespace engine::ui

@@ -99,6 +99,8 @@ private:
 };
 
 // The installed UI, or nullptr.
-inline UiSystem* FindUi() { return Service<UiSystem>::TryGet(); }
+inline UiSystem* FindUi() {
+    return Service<UiSystem>::TryGet();
+}
 
 }  // namespace engine::ui

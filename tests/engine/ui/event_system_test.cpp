@@ -27,7 +27,8 @@ struct Recorder : Component,
                   BeginDragHandler,
                   DragHandler,
                   EndDragHandler {
-    explicit Recorder(std::vector<std::string>& log, bool noThreshold = false) : _log(log), _noThreshold(noThreshold) {}
+    explicit Recorder(std::vector<std::string>& log, bool noThreshold = false)
+        : _log(log), _noThreshold(noThreshold) {}
     void Write(const char* what, const PointerEvent& e) {
         _log.push_back(std::string(what) + " " + Owner().Name());
         last = e;
@@ -157,13 +158,12 @@ TEST_F(EventSystemTest, TheTopmostHitFollowsDrawOrderAndClipping) {
         const char* expected;
     };
     const Case cases[] = {
-        {{50, 50}, "FrontChild"},  // a child is drawn over its parent
-        {{300, 300}, "Front"},     // a later sibling over an earlier one
-        {{700, 300}, "Back"},
-        {{600, 600}, "Clipped"},   // inside the rotated clip
-        {{690, 600}, "Clipped"},   // inside the diamond's right corner (600 + 141)
-        {{690, 690}, "Back"},      // inside the unrotated square, outside the diamond
-        {{900, 100}, "Label"},     // text takes hits too
+        {{50, 50}, "FrontChild"},                           // a child is drawn over its parent
+        {{300, 300}, "Front"},                              // a later sibling over an earlier one
+        {{700, 300}, "Back"},     {{600, 600}, "Clipped"},  // inside the rotated clip
+        {{690, 600}, "Clipped"},                            // inside the diamond's right corner (600 + 141)
+        {{690, 690}, "Back"},   // inside the unrotated square, outside the diamond
+        {{900, 100}, "Label"},  // text takes hits too
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -214,7 +214,10 @@ TEST_F(StageLayout, PointerSequencesReachTheRightHandlers) {
          {"enter Surface", "down Surface", "exit Surface", "begin Surface", "drag Surface", "drag Surface",
           "up Surface", "end Surface"}},
         {"leaving and coming back",
-         {{PointerAction::Down, in}, {PointerAction::Move, out}, {PointerAction::Move, in2}, {PointerAction::Up, in2}},
+         {{PointerAction::Down, in},
+          {PointerAction::Move, out},
+          {PointerAction::Move, in2},
+          {PointerAction::Up, in2}},
          {"enter Surface", "down Surface", "exit Surface", "begin Surface", "drag Surface", "enter Surface",
           "drag Surface", "up Surface", "click Surface", "end Surface"}},
         {"a second finger is ignored",
@@ -266,10 +269,11 @@ TEST_F(EventSystemTest, EnterAndExitWalkBetweenParentAndChild) {
     child.Owner().AddComponent<Recorder>(log);
     other.Owner().AddComponent<Recorder>(log);
 
-    for (Vec2 p : {Vec2{300, 300}, Vec2{50, 50}, Vec2{650, 50}, Vec2{50, 50}}) events.Process({PointerAction::Move, MOUSE_POINTER, p, {}});
-    const std::vector<std::string> expected = {"enter Panel",                 // over the panel
-                                               "enter Child",                 // into its child: the panel stays entered
-                                               "exit Child",  "exit Panel", "enter Other",
+    for (Vec2 p : {Vec2{300, 300}, Vec2{50, 50}, Vec2{650, 50}, Vec2{50, 50}})
+        events.Process({PointerAction::Move, MOUSE_POINTER, p, {}});
+    const std::vector<std::string> expected = {"enter Panel",  // over the panel
+                                               "enter Child",  // into its child: the panel stays entered
+                                               "exit Child",  "exit Panel",  "enter Other",
                                                "exit Other",  "enter Child", "enter Panel"};
     EXPECT_EQ(log, expected);
 }
@@ -345,8 +349,8 @@ TEST_F(EventSystemTest, CancelEndsAPressWithoutAClick) {
     events.Process({PointerAction::Down, 0, {50, 50}, {}});
     events.Process({PointerAction::Move, 0, {60, 50}, {}});
     events.Cancel();
-    EXPECT_EQ(log, (std::vector<std::string>{"enter Box", "down Box", "begin Box", "drag Box", "up Box", "end Box",
-                                             "exit Box"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"enter Box", "down Box", "begin Box", "drag Box", "up Box",
+                                             "end Box", "exit Box"}));
     EXPECT_FALSE(events.IsPointerDown());
 }
 

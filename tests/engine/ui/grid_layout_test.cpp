@@ -25,7 +25,8 @@ struct GridLayoutTest : UiTest {
         return r;
     }
     void AddCells(int n) {
-        for (int i = 0; i < n; ++i) cells.push_back(&Box(rect.Owner(), "Cell" + std::to_string(i), 0, 0, 1, 1));
+        for (int i = 0; i < n; ++i)
+            cells.push_back(&Box(rect.Owner(), "Cell" + std::to_string(i), 0, 0, 1, 1));
         grid.cellSize = {100, 50};
         grid.spacing = {10, 10};
     }
@@ -47,9 +48,18 @@ TEST_F(GridLayoutTest, CellsFillRowsFromTheStartCorner) {
     using C = GridLayout::Corner;
     using A = GridLayout::Axis;
     const Case cases[] = {
-        {"rows from the upper left", C::UpperLeft, A::Horizontal, {{0, 0}, {110, 0}, {220, 0}, {0, 60}, {110, 60}}},
-        {"rows from the upper right", C::UpperRight, A::Horizontal, {{220, 0}, {110, 0}, {0, 0}, {220, 60}, {110, 60}}},
-        {"rows from the lower left", C::LowerLeft, A::Horizontal, {{0, 60}, {110, 60}, {220, 60}, {0, 0}, {110, 0}}},
+        {"rows from the upper left",
+         C::UpperLeft,
+         A::Horizontal,
+         {{0, 0}, {110, 0}, {220, 0}, {0, 60}, {110, 60}}},
+        {"rows from the upper right",
+         C::UpperRight,
+         A::Horizontal,
+         {{220, 0}, {110, 0}, {0, 0}, {220, 60}, {110, 60}}},
+        {"rows from the lower left",
+         C::LowerLeft,
+         A::Horizontal,
+         {{0, 60}, {110, 60}, {220, 60}, {0, 0}, {110, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -72,7 +82,8 @@ TEST_F(GridLayoutTest, CountsFollowTheConstraint) {
         int columns, rows;
     };
     using K = GridLayout::Constraint;
-    const Case cases[] = {{K::Flexible, 0, 3, 3}, {K::FixedColumnCount, 2, 2, 4}, {K::FixedRowCount, 2, 4, 2}};
+    const Case cases[] = {
+        {K::Flexible, 0, 3, 3}, {K::FixedColumnCount, 2, 2, 4}, {K::FixedRowCount, 2, 4, 2}};
     for (const Case& c : cases) {
         grid.constraint = c.constraint;
         grid.constraintCount = c.count;

@@ -120,6 +120,14 @@ TEST_F(ScrollViewTest, AReleasedDragKeepsItsSpeed) {
     EXPECT_LT(scroll.Velocity().y, speed);
 }
 
+TEST_F(ScrollViewTest, TheWheelScrollsBySensitivitySteps) {
+    scroll.movementType = ScrollView::Movement::Clamped;
+    ui->Events().Process({PointerAction::Scroll, MOUSE_POINTER, {250, 250}, {0, -3}});  // towards the user
+    EXPECT_NEAR(list.AnchoredPosition().y, 3 * scroll.scrollSensitivity, 1e-3f);
+    ui->Events().Process({PointerAction::Scroll, MOUSE_POINTER, {250, 250}, {0, 10}});
+    EXPECT_NEAR(list.AnchoredPosition().y, 0.0f, 1e-3f);  // clamped at the top
+}
+
 TEST_F(ScrollViewTest, NormalizedPositionRunsFromBottomToTop) {
     std::vector<float> pushed;
     rx::Subscription sub = scroll.ValueChanged().Subscribe([&](Vec2 v) { pushed.push_back(v.y); });

@@ -48,11 +48,25 @@ TEST_F(UiTest, AnchorsPivotAndSizePlaceTheRectangle) {
     };
     // The parent is a 400 x 200 box with its lower-left corner at (100, 100).
     const Case cases[] = {
-        {"centred point anchor", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {50, 30}, {0, 0}, {50, 30}, {300, 200}},
+        {"centred point anchor",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {50, 30},
+         {0, 0},
+         {50, 30},
+         {300, 200}},
         {"top-right corner, offset", {1, 1}, {1, 1}, {1, 1}, {50, 30}, {-10, -5}, {50, 30}, {490, 295}},
         {"stretched, inset by 20", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, -40}, {0, 0}, {360, 160}, {300, 200}},
         {"stretched across the top strip", {0, 1}, {1, 1}, {0.5f, 1}, {0, 40}, {0, 0}, {400, 40}, {300, 300}},
-        {"lower-left pivot at mid anchors", {0.25f, 0.5f}, {0.75f, 0.5f}, {0, 0}, {0, 10}, {5, 5}, {200, 10}, {205, 205}},
+        {"lower-left pivot at mid anchors",
+         {0.25f, 0.5f},
+         {0.75f, 0.5f},
+         {0, 0},
+         {0, 10},
+         {5, 5},
+         {200, 10},
+         {205, 205}},
     };
     SceneObject& canvas = MakeCanvas();
     UiRect& parent = Box(canvas, "Parent", 100, 100, 400, 200);
@@ -123,8 +137,10 @@ TEST_F(UiTest, PanelGeometryFromScreenOffsetsIsExact) {
         const float pageHeight = 800 * s;
         const Vec2 p = panel.LocalToScreen({0, 0, 0});
         ExpectNear(panel.ScreenToLocal(p + Vec2{0, -pageHeight / 2}), {0, -400});
-        ExpectNear(panel.ScreenToLocal(p + Vec2{pageWidth, -pageHeight / 2}), {(1000 * s - 1) / (2 * s), -400});
-        ExpectNear(panel.ScreenToLocal(p + Vec2{-pageWidth, -pageHeight / 2}), {-(1000 * s - 1) / (2 * s), -400});
+        ExpectNear(panel.ScreenToLocal(p + Vec2{pageWidth, -pageHeight / 2}),
+                   {(1000 * s - 1) / (2 * s), -400});
+        ExpectNear(panel.ScreenToLocal(p + Vec2{-pageWidth, -pageHeight / 2}),
+                   {-(1000 * s - 1) / (2 * s), -400});
         ExpectNear(panel.ScreenToLocal(p + Vec2{0, pageHeight / 2}), {0, 400});
         canvas.Destroy();
         engine->Step();
@@ -211,7 +227,7 @@ TEST_F(UiTest, AParentChangedBehindTheRectIsSeenByTheNextFrame) {
     UiRect& b = Box(canvas, "B", 500, 500, 100, 100);
     UiRect& item = Box(a.Owner(), "Item", 10, 10, 20, 20);
     ExpectNear(item.Position().xy(), {10, 10});
-    item.Owner().SetParent(&b.Owner());  // not through the UiRect
+    item.Owner().SetParent(&b.Owner());            // not through the UiRect
     ExpectNear(item.Position().xy(), {510, 510});  // the direct parent is checked at once
     engine->Step();
     ExpectNear(item.Position().xy(), {510, 510});
