@@ -5,11 +5,17 @@
 // little. The stored text is left as it is, for whoever looks into the store.
 #include "game/sdk/korvo_utils.h"
 
+#include <cctype>
+
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/service.h"
+#include "engine/platform/device_info.h"
+#include "engine/platform/url_opener.h"
 #include "engine/prefs/prefs_store.h"
 #include "game/sdk/korvo_analytics_manager.h"
+#include "game/sdk/sdk_settings.h"
+#include "game/sdk/static_strings_key.h"
 #include "game/sdk/static_strings_prefs.h"
 
 namespace game::sdk {
@@ -113,6 +119,64 @@ bool KorvoUtils::isNewUser() {
     }
     Log::Info("是新用户");
     return true;
+}
+
+bool KorvoUtils::IsCN() {
+    const engine::platform::DeviceInfo* device = engine::Service<engine::platform::DeviceInfo>::TryGet();
+    if (!device) return false;
+    std::string language = device->SystemLanguage();
+    for (char& c : language) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return language.find("chinese") != std::string::npos;
+}
+
+void KorvoUtils::OpenUrl(std::string_view _url) {
+    engine::platform::UrlOpener* opener = engine::Service<engine::platform::UrlOpener>::TryGet();
+    if (!opener) {
+        Log::Warn(Format("Korvo: no address opener; '{}' is not opened", _url));
+        return;
+    }
+    if (engine::Result<void> r = opener->Open(_url); !r)
+        Log::Warn(Format("Korvo: '{}' not opened: {}", _url, r.error()));
+}
+
+void KorvoUtils::OpenPrivacyURL() {
+    const std::string& url = SdkSettings::Current().privacyPolicyUrl;
+    if (url.empty()) {
+        Log::Warn("Korvo: no privacy-policy address is set (privacyPolicyUrl)");
+        return;
+    }
+    OpenUrl(url);
+}
+
+std::string KorvoUtils::QQGroupLink(std::string_view number, std::string_view key) {
+    auto encode = [](std::string_view text) {
+        std::string out;
+        for (unsigned char c : text) {
+            if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~')
+                out += static_cast<char>(c);
+            else
+                out += Format("%{}{}", "0123456789ABCDEF"[c >> 4], "0123456789ABCDEF"[c & 15]);
+        }
+        return out;
+    };
+    return Format(
+        "mqqapi://card/show_pslcard?src_type=internal&version=1&uin={}&key={}&card_type=group&source=external"
+        "&jump_from=webapi",
+        encode(number), encode(key));
+}
+
+void KorvoUtils::JoinQQGroup() {
+    const SdkSettings& s = SdkSettings::Current();
+    OpenUrl(QQGroupLink(s.qqGroupNumber, s.qqGroupKey));
+}
+
+void KorvoUtils::OpenReviewURL() {
+    const engine::platform::DeviceInfo* device = engine::Service<engine::platform::DeviceInfo>::TryGet();
+    const std::string link =
+        Format("{}{}", StaticStringsKey::REVIEW_URL,
+               device ? device->App().identifier : engine::platform::AppInfo{}.identifier);
+    Log::Info(Format("Review url = {}", link));
+    OpenUrl(link);
 }
 
 void KorvoUtils::OpenSystemReviewPop() {

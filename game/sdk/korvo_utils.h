@@ -38,6 +38,15 @@ public:
     // True within 24 hours of the recorded first start, and when no first start is recorded.
     static bool isNewUser();
 
+    // The device language's name contains "chinese" (any case).
+    static bool IsCN();
+    // Links, through the platform's address opener; a refusal is logged.
+    static void OpenPrivacyURL();
+    static void OpenUrl(std::string_view _url);
+    static void JoinQQGroup();
+    static void OpenReviewURL();
+    // The QQ app's group-card link for a group number and join key (both percent-encoded).
+    static std::string QQGroupLink(std::string_view number, std::string_view key);
     static void OpenMoreGames() {}
     static void OpenSystemReviewPop();
     static bool equalDouble(double a, double b) { return a - b > -1e-6 && a - b < 1e-6; }

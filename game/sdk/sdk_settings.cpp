@@ -20,9 +20,10 @@ engine::Result<SdkSettings> SdkSettings::Parse(std::string_view json) {
         const char* key;
         std::string* out;
     };
-    for (const Text& t :
-         {Text{"adAppKey", &s.adAppKey}, Text{"gaGameKey", &s.gaGameKey}, Text{"gaSecretKey", &s.gaSecretKey},
-          Text{"tenjinKey", &s.tenjinKey}, Text{"umengAppKey", &s.umengAppKey}}) {
+    for (const Text& t : {Text{"adAppKey", &s.adAppKey}, Text{"gaGameKey", &s.gaGameKey},
+                          Text{"gaSecretKey", &s.gaSecretKey}, Text{"tenjinKey", &s.tenjinKey},
+                          Text{"umengAppKey", &s.umengAppKey}, Text{"privacyPolicyUrl", &s.privacyPolicyUrl},
+                          Text{"qqGroupNumber", &s.qqGroupNumber}, Text{"qqGroupKey", &s.qqGroupKey}}) {
         auto it = j.find(t.key);
         if (it == j.end()) continue;
         if (!it->is_string()) return engine::Error(engine::Format("'{}' must be a text", t.key));

@@ -2,7 +2,8 @@
 // in the binary can be read by anyone who has it, so they come from the deployment's settings file),
 // and the ad-show watchdog. Read from DATA/sdk-settings.json:
 // {"adAppKey": "...", "gaGameKey": "...", "gaSecretKey": "...", "tenjinKey": "...",
-//  "umengAppKey": "...", "showWatchdogSeconds": 120}
+//  "umengAppKey": "...", "showWatchdogSeconds": 120, "privacyPolicyUrl": "https://...",
+//  "qqGroupNumber": "...", "qqGroupKey": "..."}
 // Reached through engine::Service<SdkSettings>; without one, the defaults hold (empty keys). The keys
 // are never written to the log.
 #pragma once
@@ -24,6 +25,10 @@ struct SdkSettings {
     // Real seconds a shown ad may go without its close or failure message before the adapter
     // reports a failed show itself (typically 120).
     double showWatchdogSeconds = 120.0;
+    // The publisher's pages and group, issued with the keys.
+    std::string privacyPolicyUrl;  // the publisher's "PrivacyPolicy.html"
+    std::string qqGroupNumber;
+    std::string qqGroupKey;
 
     static engine::Result<SdkSettings> Parse(std::string_view json);
     // DATA/sdk-settings.json; the defaults when absent, the defaults and one error line with the

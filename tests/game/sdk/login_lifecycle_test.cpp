@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/platform/url_opener.h"
 #include "game/sdk/korvo_utils.h"
 #include "game/sdk/korvo_utils_inner.h"
 #include "game/sdk/kv_tools.h"
+#include "game/sdk/static_strings_key.h"
 #include "tests/game/sdk/sdk_test_world.h"
 
 using game::sdk::KorvoUtils;
@@ -114,4 +116,35 @@ TEST(LoginLifecycle, SdkWritesAreOnDiskAtOnce) {
     EXPECT_TRUE(KorvoUtils::IfFirstCheckPrefs("hasLogined"));
     EXPECT_FALSE(KorvoUtils::IfFirstCheckPrefs("hasLogined"));
     EXPECT_EQ(world.Prefs().GetInt("Korvo_hasLogined"), 1);
+}
+
+TEST(KorvoUtils, LinksGoThroughTheAddressOpenerAndTheLanguageTestReadsTheDevice) {
+    sdk_test::World world;
+    auto opener = std::make_unique<engine::platform::RecordingUrlOpener>(
+        std::vector<std::string>{"http", "https", "itms-apps", "mqqapi"});
+    engine::platform::RecordingUrlOpener& recorded = *opener;
+    engine::ScopedService<engine::platform::UrlOpener> service(std::move(opener));
+    engine::Service<game::sdk::SdkSettings>::Get().privacyPolicyUrl =
+        "https://example.org/PrivacyPolicy.html";
+    engine::Service<game::sdk::SdkSettings>::Get().qqGroupNumber = "123456";
+    engine::Service<game::sdk::SdkSettings>::Get().qqGroupKey = "a b&c";
+    KorvoUtils::OpenPrivacyURL();
+    KorvoUtils::JoinQQGroup();
+    KorvoUtils::OpenReviewURL();
+    KorvoUtils::OpenUrl("javascript:alert(1)");  // refused by the allow-list, logged
+    ASSERT_EQ(recorded.Opened().size(), 3u);
+    EXPECT_EQ(recorded.Opened()[0], "https://example.org/PrivacyPolicy.html");
+    EXPECT_EQ(
+        recorded.Opened()[1],
+        "mqqapi://card/show_pslcard?src_type=internal&version=1&uin=123456&key=a%20b%26c&card_type=group"
+        "&source=external&jump_from=webapi");
+    EXPECT_EQ(recorded.Opened()[2].rfind(game::sdk::StaticStringsKey::REVIEW_URL, 0), 0u);
+
+    auto& device =
+        static_cast<engine::platform::FixedDeviceInfo&>(engine::Service<engine::platform::DeviceInfo>::Get());
+    for (const auto& [language, cn] : std::vector<std::pair<std::string, bool>>{
+             {"ChineseSimplified", true}, {"Chinese", true}, {"English", false}, {"Japanese", false}}) {
+        device.language = language;
+        EXPECT_EQ(KorvoUtils::IsCN(), cn) << language;
+    }
 }
