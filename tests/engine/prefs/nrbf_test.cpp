@@ -144,12 +144,19 @@ TEST(Nrbf, ReadsTheFreedomsOtherRuntimeVersionsTake) {
     library.insert(library.end(), {0x0C, 9, 0, 0, 0, static_cast<std::uint8_t>(core.size())});
     library.insert(library.end(), core.begin(), core.end());
     library.insert(library.end(), three.begin() + 17, three.end());
+    // ... and the root as a class record of that library rather than a system class record
+    const std::size_t libraryRecord = library.size() - three.size();
+    Bytes classOfLibrary(library.begin(), library.begin() + static_cast<std::ptrdiff_t>(17 + libraryRecord));
+    classOfLibrary.insert(classOfLibrary.end(), three.begin() + 17, three.begin() + 0x2A7);
+    classOfLibrary[17 + libraryRecord] = 0x05;
+    classOfLibrary.insert(classOfLibrary.end(), {9, 0, 0, 0});
+    classOfLibrary.insert(classOfLibrary.end(), three.begin() + 0x2A7, three.end());
     // the comparer written inline in its member, in place of a reference
     Bytes inlined(three.begin(), three.begin() + 0x2AB);
     inlined.insert(inlined.end(), three.begin() + 0x2B9, three.begin() + 0x355);
     inlined.insert(inlined.end(), three.begin() + 0x2B0, three.begin() + 0x2B9);
     inlined.insert(inlined.end(), three.begin() + 0x355, three.begin() + 0x569);
-    for (const Bytes* b : {&reordered, &positive, &library, &inlined}) {
+    for (const Bytes* b : {&reordered, &positive, &library, &classOfLibrary, &inlined}) {
         Result<NrbfValue> value = ReadNrbf(*b);
         ASSERT_TRUE(value) << value.error();
         EXPECT_EQ(std::get<NrbfIntBoolDict>(*value), (NrbfIntBoolDict{{1, true}, {2, false}, {3, true}}));
