@@ -149,6 +149,16 @@ void ScrollView::SetContentAnchoredPosition(Vec2 position) {
     }
 }
 
+void ScrollView::ShiftContent(Vec2 delta) {
+    UiRect* c = content.Get();
+    if (!c) return;
+    c->SetAnchoredPosition(c->AnchoredPosition() + delta);
+    _prevPosition += delta;
+    _contentStartPosition += delta;
+    UpdateBounds();
+    _prevContentBounds = _contentBounds;
+}
+
 void ScrollView::OnInitializePotentialDrag(PointerEvent&) {
     _velocity = {};
 }

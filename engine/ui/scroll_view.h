@@ -42,6 +42,10 @@ public:
     void StopMovement() { _velocity = {}; }
     bool IsDragging() const { return _dragging; }
 
+    // Moves the content by delta as a recycling list does when it adds or drops items at the
+    // start: the drag in progress and the measured velocity do not feel the jump.
+    void ShiftContent(Vec2 delta);
+
     Vec2 NormalizedPosition() const;
     void SetNormalizedPosition(Vec2 position);
     float HorizontalNormalizedPosition() const;

@@ -6,7 +6,9 @@
 // the origin at the lower left. Objects without a UiRect pass their parent's space straight through.
 //
 // Geometry is cached and recomputed when something changed. Re-parent UI objects with SetParent
-// below (a bare SceneObject::SetParent is only seen from the next frame on).
+// below: a bare SceneObject::SetParent is seen at once by the object itself, and by its children
+// from the next frame phase of the UI on. The graphics and widgets on an object keep using its
+// UiRect, so destroy the object rather than its UiRect alone.
 #pragma once
 
 #include <array>

@@ -120,6 +120,22 @@ TEST_F(ScrollViewTest, AReleasedDragKeepsItsSpeed) {
     EXPECT_LT(scroll.Velocity().y, speed);
 }
 
+TEST_F(ScrollViewTest, ShiftingTheContentLeavesDragAndSpeedAlone) {
+    EventSystem& events = ui->Events();
+    events.Process({PointerAction::Down, 0, {250, 100}, {}});
+    for (int i = 1; i <= 6; ++i) {
+        events.Push({PointerAction::Move, 0, {250, 100.0f + 20 * i}, {}});
+        Frames(1);
+    }
+    const float speed = scroll.Velocity().y;
+    const float before = list.AnchoredPosition().y;
+    scroll.ShiftContent({0, 60});  // a row of 60 appeared above
+    events.Push({PointerAction::Move, 0, {250, 240}, {}});
+    Frames(1);
+    EXPECT_NEAR(list.AnchoredPosition().y, before + 60 + 20, 1e-3f);  // the finger's 20, no jump back
+    EXPECT_LT(scroll.Velocity().y, speed * 1.5f);                     // no spike from the shift
+}
+
 TEST_F(ScrollViewTest, TheWheelScrollsBySensitivitySteps) {
     scroll.movementType = ScrollView::Movement::Clamped;
     ui->Events().Process({PointerAction::Scroll, MOUSE_POINTER, {250, 250}, {0, -3}});  // towards the user
