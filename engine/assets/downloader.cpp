@@ -21,6 +21,7 @@
 
 #include "engine/assets/atomic_file.h"
 #include "engine/assets/safe_path.h"
+#include "engine/core/engine.h"
 #include "engine/core/format.h"
 
 namespace engine::assets {
@@ -203,6 +204,7 @@ Downloader::Downloader(DownloaderDef def) : _def(std::move(def)) {
 }
 
 Downloader::~Downloader() {
+    Detach();
     {
         std::lock_guard lock(_mutex);
         _stopping = true;
@@ -305,6 +307,18 @@ std::size_t Downloader::DeliverFinished() {
     std::lock_guard lock(_mutex);
     _delivering = nullptr;
     return delivered;
+}
+
+void Downloader::AttachTo(Engine& engine) {
+    Detach();
+    _engine = &engine;
+    _systemId = engine.AddSystem(FramePhase::Messages, [this] { DeliverFinished(); });
+}
+
+void Downloader::Detach() {
+    if (_engine) _engine->RemoveSystem(_systemId);
+    _engine = nullptr;
+    _systemId = 0;
 }
 
 std::size_t Downloader::Pending() const {

@@ -17,6 +17,10 @@
 
 #include "engine/core/result.h"
 
+namespace engine {
+class Engine;
+}
+
 namespace engine::assets {
 
 struct DownloadLimits {
@@ -61,6 +65,10 @@ public:
     // Runs the callbacks of finished downloads, on the calling thread (the main thread, once a
     // frame). Returns how many ran.
     std::size_t DeliverFinished();
+    // Delivers at the start of each of `engine`'s frames (its message phase) until Detach or the
+    // downloader's end; detach before the engine goes if the downloader outlives it.
+    void AttachTo(Engine& engine);
+    void Detach();
     // Downloads started and not yet delivered or cancelled.
     std::size_t Pending() const;
 
@@ -74,6 +82,8 @@ private:
     DownloadId Enqueue(std::shared_ptr<Job> job);
 
     DownloaderDef _def;
+    Engine* _engine = nullptr;
+    std::uint64_t _systemId = 0;
     mutable std::mutex _mutex;
     std::condition_variable _wake;
     std::deque<std::shared_ptr<Job>> _queued;

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/core/engine.h"
 #include "tests/engine/assets/local_http_server.h"
 
 namespace fs = std::filesystem;
@@ -77,6 +78,25 @@ TEST_F(DownloaderTest, DeliversTheBodyOnTheMainThreadOnly) {
     }
     EXPECT_TRUE(called);
     EXPECT_EQ(downloader.Pending(), 0u);
+}
+
+TEST_F(DownloaderTest, AnAttachedDownloaderDeliversAtTheStartOfAFrame) {
+    engine::Engine eng;
+    Downloader downloader;
+    downloader.AttachTo(eng);
+    std::uint64_t deliveredInFrame = 0;
+    downloader.Start(server.Url("/hello.gif"), [&](Result<Downloaded> r) {
+        EXPECT_TRUE(r.ok()) << r.error();
+        EXPECT_EQ(eng.CurrentPhase(), engine::FramePhase::Messages);
+        deliveredInFrame = eng.GetTime().frameCount;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (deliveredInFrame == 0 && std::chrono::steady_clock::now() < deadline) {
+        eng.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_GT(deliveredInFrame, 0u);
+    downloader.Detach();
 }
 
 TEST_F(DownloaderTest, AnswersEachAddressWithItsBodyOrAClearError) {
