@@ -53,6 +53,10 @@ void UiRect::Refresh(std::uint64_t epoch) const {
     // a parent seen at the same address within one epoch is the same parent.
     UiRect* parent = _parent;
     if (parentObject != _parentObject || (parent && _parentHandle.Get() != parent)) {
+        // Moved behind our back (SceneObject::SetParent): what hangs below must look again.
+        if (_version != 0) {
+            if (UiSystem* ui = FindUi()) ui->Invalidate();
+        }
         parent = parentObject ? FindParentRect(Owner()) : nullptr;
         _parentObject = parentObject;
         _parent = parent;
