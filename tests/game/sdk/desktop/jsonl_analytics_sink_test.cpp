@@ -77,7 +77,11 @@ TEST(JsonlAnalyticsSink, AProcessKilledWhileWritingLeavesOnlyWholeLines) {
         const game::sdk::EventParams params{{"stage_level", std::string(300, 'x')}};
         for (;;) sink.Send("stage_start", params);
     }
-    while (!std::filesystem::exists(file) || std::filesystem::file_size(file) < 200000) usleep(1000);
+    for (int waited = 0; waited < 10000; ++waited) {  // up to 10 s for the child to write 200 kB
+        std::error_code ec;
+        if (std::filesystem::file_size(file, ec) >= 200000 && !ec) break;
+        usleep(1000);
+    }
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
     const EventCounts counts = CountEvents(file).value();
