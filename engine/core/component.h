@@ -7,6 +7,7 @@
 //   OnDisable    on losing either
 //   OnDestroy    when swept at the end of the frame (children before parent); only if awoken
 //   OnApplicationPause(bool), OnApplicationFocus(bool)   when the app is paused or loses focus
+//   OnParentChanged   after SetParent moved this object or one of its parents (awoken components only)
 // Tasks started here are stopped when the component is destroyed or its object deactivated
 // (disabling only the component leaves them running); delayed calls are dropped when it is destroyed.
 #pragma once
@@ -91,6 +92,7 @@ protected:
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool paused) { (void)paused; }
     virtual void OnApplicationFocus(bool focused) { (void)focused; }
+    virtual void OnParentChanged() {}
 
 private:
     friend class SceneObject;

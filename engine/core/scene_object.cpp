@@ -76,6 +76,17 @@ void SceneObject::SetParent(SceneObject* parent) {
         for (std::size_t i = 0; i < _components.size(); ++i)
             if (!_components[i]->_awoken) GetEngine().WakeComponent(*_components[i]);
     }
+    NotifyParentChanged();
+}
+
+void SceneObject::NotifyParentChanged() {
+    for (std::size_t i = 0; i < _components.size(); ++i) {
+        Component& c = *_components[i];
+        if (c._awoken && !c._skipLifecycle && !c._destroyed) c.OnParentChanged();
+    }
+    const std::vector<SceneObject*> children = _children;
+    for (SceneObject* child : children)
+        if (child->_parent == this) child->NotifyParentChanged();
 }
 
 void SceneObject::MoveToScene(Scene& scene) {

@@ -128,6 +128,7 @@ private:
     SceneObject(Scene& scene, std::string name);
     Component& Attach(std::unique_ptr<Component> component);
     void UpdateActiveInHierarchy(bool parentActive);
+    void NotifyParentChanged();
     void MoveToScene(Scene& scene);
 
     template <class T>

@@ -29,6 +29,7 @@ struct Journal : engine::Component {
     void OnDestroy() override { Note("Destroy"); }
     void OnApplicationPause(bool p) override { Note(p ? "Pause" : "Resume"); }
     void OnApplicationFocus(bool f) override { Note(f ? "Focus" : "Blur"); }
+    void OnParentChanged() override { Note("Parent"); }
 };
 
 struct LifecycleTest : ::testing::Test {
@@ -192,4 +193,17 @@ TEST_F(LifecycleTest, ComponentRegistryAddsComponentsByTypeName) {
     EXPECT_NE(o.GetComponent<Widget>(), nullptr);
     EXPECT_EQ(o.Components().size(), 1u);
     EXPECT_EQ(registry.Names(), (std::vector<std::string>{"Widget"}));
+}
+
+TEST_F(LifecycleTest, ReparentingTellsTheMovedObjectAndEverythingBelowIt) {
+    SceneObject& a = engine::CreateObject("a");
+    SceneObject& b = engine::CreateObject("b");
+    SceneObject& child = engine::CreateObject("child", &b);
+    Add(b, "b");
+    Add(child, "child");
+    Add(a, "a");
+    Take();
+    b.SetParent(&a);
+    b.SetParent(&a);  // no move, no news
+    EXPECT_EQ(Take(), (Lines{"b:Parent", "child:Parent"}));
 }
