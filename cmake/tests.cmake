@@ -33,7 +33,7 @@ foreach(dir IN LISTS TEST_DIRS)
   target_compile_definitions(${name} PRIVATE
     DRAWFIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     DRAWFIX_TEST_DIR="${dir}"
-    DRAWFIX_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/../shared/fixtures"
+    DRAWFIX_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
     DRAWFIX_BINARY="$<TARGET_FILE:drawfix>")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
     ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
@@ -45,5 +45,5 @@ foreach(script IN LISTS CLI_TESTS)
   get_filename_component(stem ${script} NAME_WE)
   add_test(NAME cli.${stem} COMMAND bash ${script} $<TARGET_FILE:drawfix>)
   set_tests_properties(cli.${stem} PROPERTIES TIMEOUT 600
-    ENVIRONMENT "DRAWFIX_SOURCE_DIR=${PROJECT_SOURCE_DIR};DRAWFIX_FIXTURES_DIR=${PROJECT_SOURCE_DIR}/../shared/fixtures")
+    ENVIRONMENT "DRAWFIX_SOURCE_DIR=${PROJECT_SOURCE_DIR};DRAWFIX_FIXTURES_DIR=${PROJECT_SOURCE_DIR}/tests/fixtures")
 endforeach()
