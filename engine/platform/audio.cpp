@@ -102,7 +102,12 @@ Result<SoundId> SdlAudio::LoadSound(const std::filesystem::path& file) {
     if (auto it = _soundByPath.find(key); it != _soundByPath.end()) return it->second;
     Mix_Chunk* chunk = nullptr;
     if (_open) {
-        chunk = Mix_LoadWAV(file.c_str());
+        // Our own stream, closed by us: this SDL_mixer leaks the one Mix_LoadWAV opens when the
+        // file turns out not to be a sound.
+        SDL_RWops* stream = SDL_RWFromFile(file.c_str(), "rb");
+        if (!stream) return Error(Format("audio: cannot open sound '{}': {}", file.string(), SDL_GetError()));
+        chunk = Mix_LoadWAV_RW(stream, 0);
+        SDL_RWclose(stream);
         if (!chunk) return Error(Format("audio: cannot load sound '{}': {}", file.string(), Mix_GetError()));
     } else if (!std::filesystem::exists(file)) {
         return Error(Format("audio: no sound file '{}'", file.string()));
