@@ -1,0 +1,313 @@
+// The game scene, built from the stage catalogue. Layout on the 1080x1920 canvas (origin lower left):
+//   1700-1880  hint button (left, with the level-4 marker), day title (middle), coin counter (right)
+//   600-1640   the white card; the picture box (40,620)-(1040,1620) inside it holds the stage's
+//              pictures and animated state; the drawing surface covers the card with a margin
+//   430-580    the caption
+//   190-420    Next, with the reward beside the coin token the flight starts from
+// Every catalogue stage has its captions, hidden answer area, answer line and guide here, all hidden
+// until the picture set takes them over. Draw order is creation order: the stages' objects lie over
+// the picture, and the drawing surface over them, so that the surface takes the pointer while the
+// answer areas under it still answer the raycast of every sample.
+#include <string>
+
+#include "engine/assets/resources.h"
+#include "engine/core/layers.h"
+#include "engine/core/scene.h"
+#include "engine/core/service.h"
+#include "engine/render/animator.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "game/progression/diamond_animator.h"
+#include "game/progression/stage_loop_panels.h"
+#include "game/progression/total_coin_observer.h"
+#include "game/scenes/game_scene.h"
+#include "game/scenes/scene_parts.h"
+#include "game/scenes/ui_pictures.h"
+#include "game/services/firebase_event_sender.h"
+#include "game/services/game_analytics_event_sender.h"
+#include "game/services/interstitial_timer.h"
+#include "game/services/remote_config_data_store.h"
+#include "game/stage/answer_area.h"
+#include "game/stage/finger_nav.h"
+#include "game/stage/hint_btn.h"
+#include "game/stage/image_set.h"
+#include "game/stage/line_drawer.h"
+#include "game/stage/path_generator.h"
+#include "game/stage/stage_layout.h"
+#include "game/stage/stage_manager.h"
+
+namespace game::scenes {
+
+namespace {
+
+namespace ui = engine::ui;
+namespace render = engine::render;
+using engine::Handle;
+using engine::SceneObject;
+using game::stage::StageDefinition;
+
+const ui::Color INK = ui::Color::Hex(0x2b2d42);
+
+std::shared_ptr<render::Texture> Picture(const std::string& path) {
+    auto* resources = engine::Service<engine::assets::Resources>::TryGet();
+    if (!resources) return nullptr;
+    auto loaded = resources->LoadTexture(path);
+    if (!loaded.ok() || !loaded.value()) return nullptr;
+    return std::make_shared<render::Texture>(*loaded.value());
+}
+
+game::stage::ImageSet::RangeFloat Range(const game::stage::RangeDefinition& r) { return {.Max = r.max, .Min = r.min}; }
+
+// The stage's own objects under `root` (a canvas-sized rectangle, so local points are canvas units).
+game::stage::ImageSetModel BuildStage(SceneObject& root, const StageDefinition& s) {
+    game::stage::ImageSetModel model;
+    model.Id = s.id;
+    SceneObject& group = root.GetScene().CreateObject("Stage_" + game::stage::PathGenerator::Padded(s.id), &root);
+    group.AddComponent<ui::UiRect>();
+    Stretch(*group.GetComponent<ui::UiRect>());
+
+    auto caption = [&](const char* name, const game::stage::Caption& c) {
+        ui::UiRect& r = Box(group, name, 60, 430, 960, 150);
+        auto& label = LabelIn(r, c.zh, 60, INK);
+        label.SetWrapping(true);
+        r.Owner().SetActive(false);
+        return Handle<SceneObject>(r.Owner());
+    };
+    model.TelopBefore = caption("TelopBefore", s.captionBefore);
+    model.TelopAfter = caption("TelopAfter", s.captionAfter);
+
+    ui::UiRect& areaRect = Box(group, "AnswerArea", 0, 0, game::stage::CANVAS_WIDTH, game::stage::CANVAS_HEIGHT);
+    auto& area = areaRect.Owner().AddComponent<game::stage::AnswerAreaImage>();
+    area.polygon = s.answerArea;
+    area.SetColor(ui::Color::Clear());
+    area.SetRaycastTarget(true);
+    areaRect.Owner().SetLayer(engine::Layers::CORRECT_AREA);
+    areaRect.Owner().SetActive(false);
+    model.AnswerArea = Handle<ui::Image>(area);
+
+    if (!s.answerLine.empty()) {
+        ui::UiRect& lineRect = Box(group, "AnswerLine", 0, 0, game::stage::CANVAS_WIDTH, game::stage::CANVAS_HEIGHT);
+        auto& line = lineRect.Owner().AddComponent<render::LineRenderer>();
+        line.SetWidth(22);
+        line.SetColor(ui::Color::Hex(0xe84a5f, 0.85f));
+        for (const ui::Vec2& p : s.answerLine) line.AddPosition(ui::Vec3(p, 0));
+        lineRect.Owner().SetActive(false);
+        model.AnswerLine = Handle<render::LineRenderer>(line);
+    }
+
+    if (s.navigation) {
+        const auto& n = *s.navigation;
+        if (n.kind == game::stage::NavigationDefinition::Kind::Arrow) {
+            ui::UiRect& r = CenteredBox(group, "Nav", n.position.x, n.position.y, 200, 120);
+            r.SetLocalRotation(n.rotation);
+            ImageIn(r, ui::Color::White(), Picture("stages/guide/arrow"));
+            r.Owner().SetActive(false);
+            model.Nav = Handle<SceneObject>(r.Owner());
+        } else {
+            ui::UiRect& centre = CenteredBox(group, "Nav", n.position.x, n.position.y, 10, 10);
+            auto& nav = centre.Owner().AddComponent<game::stage::FingerNav>();
+            ui::UiRect& finger = CenteredBox(centre.Owner(), "Finger", 5 + n.radius, 5, 10, 10);
+            // The guide keeps the finger at 90 degrees on screen; the picture points up, so it is
+            // turned back by 90 inside that node, with the fingertip on the node.
+            ui::UiRect& picture = Box(finger.Owner(), "Picture", 5, 5, 120, 170);
+            picture.SetPivot({0.5f, 1.0f - 6.0f / 170.0f});
+            picture.SetAnchoredPosition({5, 5});
+            picture.SetLocalRotation(-90);
+            ImageIn(picture, ui::Color::White(), Picture("stages/guide/finger"));
+            nav.finger = Handle<ui::UiRect>(finger);
+            centre.Owner().SetActive(false);
+            model.Nav = Handle<SceneObject>(centre.Owner());
+        }
+    }
+    model.DistanceRange = Range(s.distanceRange);
+    model.WidthRange = Range(s.widthRange);
+    model.HeightRange = Range(s.heightRange);
+    return model;
+}
+
+render::ParticleDef CrackerDef(float direction, std::uint32_t seed) {
+    render::ParticleDef d;
+    d.maxParticles = 80;
+    d.burst = 70;
+    d.duration = 0.1f;
+    d.direction = direction;
+    d.spread = 50;
+    d.speedMin = 700;
+    d.speedMax = 1400;
+    d.lifetimeMin = 0.9f;
+    d.lifetimeMax = 1.6f;
+    d.sizeStart = 24;
+    d.sizeEnd = 14;
+    d.shape = render::ParticleShape::Square;
+    d.colors = {ui::Color::Hex(0xe84a5f), ui::Color::Hex(0xffd23f), ui::Color::Hex(0x3d7ad6), ui::Color::Hex(0x3ddc97),
+                ui::Color::Hex(0xb06ee0)};
+    d.seed = seed;
+    return d;
+}
+
+render::ParticleDef DustDef() {
+    render::ParticleDef d;
+    d.maxParticles = 60;
+    d.burst = 4;
+    d.rate = 30;
+    d.loop = true;
+    d.duration = 1;
+    d.lifetimeMin = 0.25f;
+    d.lifetimeMax = 0.5f;
+    d.speedMin = 20;
+    d.speedMax = 80;
+    d.gravity = 0;
+    d.sizeStart = 14;
+    d.sizeEnd = 4;
+    d.colors = {ui::Color::Hex(0x9a8f80, 0.6f), ui::Color::Hex(0xc9bfae, 0.6f)};
+    d.seed = 7;
+    return d;
+}
+
+ui::Button& MakeButton(ui::UiRect& rect, ui::Color color, std::shared_ptr<render::Texture> picture) {
+    ImageIn(rect, color, std::move(picture), true);
+    return rect.Owner().AddComponent<ui::Button>();
+}
+
+}  // namespace
+
+void BuildGameScene(engine::Scene& scene, const game::stage::StageCatalogue& catalogue) {
+    // The services of the scene; the configuration store and the senders outlive it.
+    scene.CreateObject("RemoteConfigDataStore").AddComponent<game::services::RemoteConfigDataStore>();
+    scene.CreateObject("FirebaseEventSender").AddComponent<game::services::FirebaseEventSender>();
+    scene.CreateObject("GameAnalyticsEventSender").AddComponent<game::services::GameAnalyticsEventSender>();
+    scene.CreateObject("InterstitialTimer").AddComponent<game::services::InterstitialTimer>();
+    scene.CreateObject("TotalCoinObserver").AddComponent<game::progression::TotalCoinObserver>();
+
+    SceneObject& canvasObject = scene.CreateObject("Canvas");
+    canvasObject.AddComponent<ui::Canvas>();
+    ui::UiRect& screen = Box(canvasObject, "Screen", 0, 0, game::stage::CANVAS_WIDTH, game::stage::CANVAS_HEIGHT);
+    ImageIn(screen, ui::Color::Hex(0xf4efe6));
+    SceneObject& root = screen.Owner();
+
+    auto coin = Svg(pictures::COIN, "game/coin");
+    auto pill = Svg(pictures::PILL, "game/pill");
+
+    // Top bar.
+    ui::UiRect& dayRect = Box(root, "DayText", 240, 1720, 600, 130);
+    auto& dayText = LabelIn(dayRect, "", 76, INK, "Bold");
+    ui::UiRect& coinIcon = CenteredBox(root, "CoinIcon", 830, 1785, 80, 80);
+    ImageIn(coinIcon, ui::Color::White(), coin);
+    ui::UiRect& coinTextRect = Box(root, "TotalCoinText", 880, 1745, 180, 80);
+    auto& totalCoinText = LabelIn(coinTextRect, "0", 56, INK, "Bold");
+    totalCoinText.SetAlignment(ui::HAlign::Left, ui::VAlign::Middle);
+
+    ui::UiRect& hintRect = CenteredBox(root, "HintBtn", 130, 1785, 150, 150);
+    ui::Button& hintButton = MakeButton(hintRect, ui::Color::White(), Svg(pictures::BULB, "game/bulb"));
+    auto& hintAnimator = hintRect.Owner().AddComponent<render::Animator>(game::stage::MakeHintButtonAnimation());
+    auto& hint = hintRect.Owner().AddComponent<game::stage::HintBtn>();
+    hint._btnHint = Handle<ui::Button>(hintButton);
+    hint._animator = Handle<render::Animator>(hintAnimator);
+    ui::UiRect& hintLabel = Box(hintRect.Owner(), "Text", 0, -46, 150, 44);
+    LabelIn(hintLabel, "提示", 34, INK);
+    ui::UiRect& hintHead = CenteredBox(root, "HintBtnHead", 215, 1865, 110, 50);
+    ImageIn(hintHead, ui::Color::Hex(0xe84a5f), pill);
+    LabelIn(Box(hintHead.Owner(), "Text", 0, 0, 110, 50), "免费", 30, ui::Color::White());
+    hintHead.Owner().SetActive(false);
+
+    // The card and the picture set.
+    ui::UiRect& card = Box(root, "Card", 20, 600, 1040, 1040);
+    ImageIn(card, ui::Color::White(), Svg(pictures::CARD, "game/card"));
+    const ui::Rect box = game::stage::PICTURE_BOX;
+    ui::UiRect& setRect = Box(root, "ImageSet", box.x, box.y, box.width, box.height);
+    auto& imageSet = setRect.Owner().AddComponent<game::stage::ImageSet>();
+    ui::UiRect& beforeRect = Box(setRect.Owner(), "ImgBefore", 0, 0, box.width, box.height);
+    ui::UiRect& afterRect = Box(setRect.Owner(), "ImgAfter", 0, 0, box.width, box.height);
+    imageSet.imgBefore = Handle<ui::Image>(ImageIn(beforeRect, ui::Color::White()));
+    imageSet.imgAfter = Handle<ui::Image>(ImageIn(afterRect, ui::Color::White()));
+    afterRect.Owner().SetActive(false);
+    ui::UiRect& gifParent = Box(setRect.Owner(), "GifParent", 0, 0, box.width, box.height);
+    imageSet._gifParent = Handle<SceneObject>(gifParent.Owner());
+
+    // Every stage's own objects.
+    ui::UiRect& stagesRoot = Box(root, "Stages", 0, 0, game::stage::CANVAS_WIDTH, game::stage::CANVAS_HEIGHT);
+    std::vector<game::stage::ImageSetModel> models;
+    for (const StageDefinition& s : catalogue.stages) models.push_back(BuildStage(stagesRoot.Owner(), s));
+
+    // The drawing surface, its stroke, the pencil and the dust.
+    ui::UiRect& surfaceRect = Box(root, "LineDrawer", 0, 540, 1080, 1160);
+    ImageIn(surfaceRect, ui::Color::Clear(), nullptr, true);
+    surfaceRect.Owner().SetLayer(engine::Layers::DRAWING);
+    auto& drawer = surfaceRect.Owner().AddComponent<game::stage::LineDrawer>();
+    ui::UiRect& strokeRect = Box(root, "Stroke", 0, 0, game::stage::CANVAS_WIDTH, game::stage::CANVAS_HEIGHT);
+    auto& stroke = strokeRect.Owner().AddComponent<render::LineRenderer>();
+    stroke.SetWidth(26);
+    stroke.SetColor(INK);
+    ui::UiRect& dustRect = CenteredBox(root, "Dust", 540, 1120, 10, 10);
+    auto& dust = dustRect.Owner().AddComponent<render::ParticleSystem>(DustDef());
+    ui::UiRect& pencilRect = Box(root, "Pencil", 0, 0, 120, 120);
+    pencilRect.SetPivot({10.0f / 120.0f, 10.0f / 120.0f});
+    ImageIn(pencilRect, ui::Color::White(), Svg(pictures::PENCIL, "game/pencil"));
+    drawer._lineRenderer = Handle<render::LineRenderer>(stroke);
+    drawer._dustEff = Handle<render::ParticleSystem>(dust);
+    drawer._drawPencil = Handle<ui::UiRect>(pencilRect);
+
+    // Crackers.
+    ui::UiRect& leftCracker = CenteredBox(root, "CrackerLeft", 120, 700, 10, 10);
+    ui::UiRect& rightCracker = CenteredBox(root, "CrackerRight", 960, 700, 10, 10);
+    auto& crackerL = leftCracker.Owner().AddComponent<render::ParticleSystem>(CrackerDef(65, 11));
+    auto& crackerR = rightCracker.Owner().AddComponent<render::ParticleSystem>(CrackerDef(115, 12));
+
+    // Next, with the reward.
+    ui::UiRect& nextRect = CenteredBox(root, "BtnNext", 540, 250, 440, 140);
+    ui::Button& next = MakeButton(nextRect, ui::Color::Hex(0x3ddc97), pill);
+    LabelIn(Box(nextRect.Owner(), "Text", 0, 0, 440, 140), "下一关", 60, ui::Color::White(), "Bold");
+    ui::UiRect& reward = Box(nextRect.Owner(), "Reward", 120, 150, 200, 70);
+    ui::UiRect& token = CenteredBox(reward.Owner(), "Coin", 35, 35, 64, 64);
+    ImageIn(token, ui::Color::White(), coin);
+    ui::UiRect& addCoinRect = Box(reward.Owner(), "AddCoinText", 75, 0, 125, 70);
+    auto& addCoin = LabelIn(addCoinRect, "+ 10", 48, INK, "Bold");
+    addCoin.SetAlignment(ui::HAlign::Left, ui::VAlign::Middle);
+    nextRect.Owner().SetActive(false);
+
+    // The coin flight: tokens are cloned beside this object, above everything built so far.
+    SceneObject& flight = scene.CreateObject("DiamondAnimator", &root);
+    flight.AddComponent<ui::UiRect>();
+    auto& animator = flight.AddComponent<game::progression::DiamondAnimator>();
+    animator.From = Handle<ui::UiRect>(token);
+    animator.Target = Handle<ui::UiRect>(coinIcon);
+
+    // The progression pieces the loop calls.
+    ui::UiRect& roomButton = CenteredBox(root, "RoomOpenBtn", 980, 250, 140, 140);
+    MakeButton(roomButton, ui::Color::Hex(0xf6c343), pill);
+    LabelIn(Box(roomButton.Owner(), "Text", 0, 0, 140, 140), "房间", 40, ui::Color::White());
+    roomButton.Owner().SetActive(false);
+    SceneObject& panels = scene.CreateObject("Progression", &root);
+    auto& room = panels.AddComponent<game::progression::RoomManager>();
+    room._roomOpenBtn = Handle<SceneObject>(roomButton.Owner());
+    auto& progress = panels.AddComponent<game::progression::PresentProgress>();
+    auto& skins = panels.AddComponent<game::progression::SkinImageSetter>();
+    auto& album = panels.AddComponent<game::progression::StageListManager>();
+    SceneObject& skinPanel = scene.CreateObject("SkinGetPanel", &root);
+    auto& skinGet = skinPanel.AddComponent<game::progression::SkinGetPanel>();
+    skinPanel.SetActive(false);
+    SceneObject& ratingObject = scene.CreateObject("RatingPanel", &root);
+    auto& rating = ratingObject.AddComponent<game::progression::RatingPanel>();
+
+    auto& manager = scene.CreateObject("StageManager").AddComponent<game::stage::StageManager>();
+    manager._targetImageSet = Handle<game::stage::ImageSet>(imageSet);
+    manager.SetImageSetModelList(std::move(models));
+    manager._dayText = Handle<ui::TextLabel>(dayText);
+    manager._crackers = {Handle<render::ParticleSystem>(crackerL), Handle<render::ParticleSystem>(crackerR)};
+    manager._btnNext = Handle<ui::Button>(next);
+    manager._btnHint = Handle<game::stage::HintBtn>(hint);
+    manager._ratingPanel = Handle<game::progression::RatingPanel>(rating);
+    manager._progress = Handle<game::progression::PresentProgress>(progress);
+    manager._skinGetPanel = Handle<game::progression::SkinGetPanel>(skinGet);
+    manager._penSkinImageSetter = Handle<game::progression::SkinImageSetter>(skins);
+    manager._stageList = Handle<game::progression::StageListManager>(album);
+    manager._hintBtnHead = Handle<SceneObject>(hintHead.Owner());
+    manager._dAnim = Handle<game::progression::DiamondAnimator>(animator);
+    manager._totalCoinText = Handle<ui::TextLabel>(totalCoinText);
+    manager._addCoinText = Handle<ui::TextLabel>(addCoin);
+    manager._roomManager = Handle<game::progression::RoomManager>(room);
+}
+
+}  // namespace game::scenes
