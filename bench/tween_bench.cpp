@@ -72,8 +72,11 @@ void BM_HundredCoinFlights(benchmark::State& state) {
         ui::UiRect& token = *world.rects[i];
         const int slot = static_cast<int>(i % 10);
         tween::Sequence s = tween::MakeSequence();
-        s.Append(tween::MoveTo(token, token.Position() + ui::Vec3{5, -5, 0}, 0.4f).SetEase(tween::Ease::OutQuad));
-        s.Append(tween::MoveTo(token, counter, 0.7f).SetEase(tween::Ease::OutCubic).SetDelay(0.05f + 0.04f * slot));
+        s.Append(
+            tween::MoveTo(token, token.Position() + ui::Vec3{5, -5, 0}, 0.4f).SetEase(tween::Ease::OutQuad));
+        s.Append(tween::MoveTo(token, counter, 0.7f)
+                     .SetEase(tween::Ease::OutCubic)
+                     .SetDelay(0.05f + 0.04f * slot));
         s.SetLoops(-1);
     }
     world.tweens->Update(0, 0);

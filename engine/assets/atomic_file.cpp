@@ -15,7 +15,9 @@
 namespace engine::assets {
 namespace {
 
-std::string ErrnoText() { return std::strerror(errno); }
+std::string ErrnoText() {
+    return std::strerror(errno);
+}
 
 class FdCloser {
 public:

@@ -81,7 +81,8 @@ Result<Downloaded> FetchStreamingAsset(const std::string& url, const DownloadLim
     // "file:///" joined with an absolute folder gives several leading slashes; they mean one.
     const std::size_t firstChar = pathText.find_first_not_of('/');
     if (firstChar == std::string::npos || firstChar == 0) return Fail(url, "not an absolute file address");
-    const std::filesystem::path asked = std::filesystem::path("/" + pathText.substr(firstChar)).lexically_normal();
+    const std::filesystem::path asked =
+        std::filesystem::path("/" + pathText.substr(firstChar)).lexically_normal();
 
     std::error_code ec;
     const std::filesystem::path bases[] = {
@@ -103,7 +104,8 @@ Result<Downloaded> FetchStreamingAsset(const std::string& url, const DownloadLim
 
     const std::uintmax_t size = std::filesystem::file_size(*resolved, ec);
     if (ec) return Fail(url, Format("cannot read the file: {}", ec.message()));
-    if (size > limits.maxBytes) return Fail(url, Format("larger than the limit of {} bytes", limits.maxBytes));
+    if (size > limits.maxBytes)
+        return Fail(url, Format("larger than the limit of {} bytes", limits.maxBytes));
     std::ifstream in(*resolved, std::ios::binary);
     Downloaded out{.url = url, .status = 200, .bytes = std::vector<std::uint8_t>(size)};
     if (!in.read(reinterpret_cast<char*>(out.bytes.data()), static_cast<std::streamsize>(size))) {
@@ -153,7 +155,7 @@ Result<Downloaded> FetchHttp(const std::string& url, const DownloadLimits& limit
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
     curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);  // time-outs without SIGALRM: we are on a worker
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);         // time-outs without SIGALRM: we are on a worker
     curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");  // the cap applies to the decoded bytes
     curl_easy_setopt(h, CURLOPT_USERAGENT, def.userAgent.c_str());
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
@@ -167,19 +169,24 @@ Result<Downloaded> FetchHttp(const std::string& url, const DownloadLimits& limit
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &out.status);
     const std::string detail = errorText[0] ? errorText : curl_easy_strerror(code);
     switch (code) {
-        case CURLE_OK: break;
+        case CURLE_OK:
+            break;
         case CURLE_WRITE_ERROR:
             if (!sink.overCap) return Fail(url, detail);
             [[fallthrough]];
         case CURLE_FILESIZE_EXCEEDED:
             return Fail(url, Format("larger than the limit of {} bytes", limits.maxBytes));
         case CURLE_UNSUPPORTED_PROTOCOL:
-            return Fail(url, Format("only http and https addresses are allowed, redirects included ({})", detail));
+            return Fail(url,
+                        Format("only http and https addresses are allowed, redirects included ({})", detail));
         case CURLE_TOO_MANY_REDIRECTS:
             return Fail(url, Format("more than {} redirects", limits.maxRedirects));
-        case CURLE_OPERATION_TIMEDOUT: return Fail(url, Format("timed out ({})", detail));
-        case CURLE_ABORTED_BY_CALLBACK: return Fail(url, "cancelled");
-        default: return Fail(url, detail);
+        case CURLE_OPERATION_TIMEDOUT:
+            return Fail(url, Format("timed out ({})", detail));
+        case CURLE_ABORTED_BY_CALLBACK:
+            return Fail(url, "cancelled");
+        default:
+            return Fail(url, detail);
     }
     if (out.status < 200 || out.status >= 300) return Fail(url, Format("HTTP status {}", out.status));
     return out;
@@ -237,7 +244,8 @@ DownloadId Downloader::Enqueue(std::shared_ptr<Job> job) {
     job->id = _nextId++;
     const DownloadId id = job->id;
     _queued.push_back(std::move(job));
-    if (_threads.size() < static_cast<std::size_t>(_def.workers) && _threads.size() < _queued.size() + _running.size()) {
+    if (_threads.size() < static_cast<std::size_t>(_def.workers) &&
+        _threads.size() < _queued.size() + _running.size()) {
         _threads.emplace_back([this] { WorkerLoop(); });
     }
     _wake.notify_one();

@@ -42,7 +42,7 @@ using DownloadId = std::uint64_t;  // 0 is never a download
 struct DownloaderDef {
     std::filesystem::path streamingRoot;  // where file:// addresses may point; empty: refuse them
     std::string userAgent = "DrawFix";
-    int workers = 2;                      // downloads that run at the same time
+    int workers = 2;  // downloads that run at the same time
 };
 
 class Downloader {

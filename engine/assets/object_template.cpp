@@ -142,7 +142,8 @@ struct Builder {
             const std::string at = Format("{}components[{}]", where, i);
             Component* component = registry.Add(object, spec.type);
             if (!component) {
-                return Error(Format("template '{}': {}: no component type '{}' is registered", path, at, spec.type));
+                return Error(
+                    Format("template '{}': {}: no component type '{}' is registered", path, at, spec.type));
             }
             if (const TemplateFieldsReader* reader = fields.Find(spec.type)) {
                 if (auto read = (*reader)(*component, spec.fields, context); !read) {
@@ -154,7 +155,8 @@ struct Builder {
             const TemplateNode& childNode = node.children[i];
             SceneObject& child = object.GetScene().CreateObject(childNode.name, &object);
             child.SetActive(childNode.active);
-            if (auto filled = Fill(child, childNode, Format("{}children[{}].", where, i)); !filled) return filled;
+            if (auto filled = Fill(child, childNode, Format("{}children[{}].", where, i)); !filled)
+                return filled;
         }
         return Ok();
     }
@@ -163,7 +165,8 @@ struct Builder {
 }  // namespace
 
 Result<SceneObject*> ObjectTemplate::Build(Scene& scene, SceneObject* parent, TemplateContext context,
-                                           const ComponentRegistry& registry, const TemplateFields& fields) const {
+                                           const ComponentRegistry& registry,
+                                           const TemplateFields& fields) const {
     if (context.templatePath.empty()) context.templatePath = _path;
     SceneObject& root = scene.CreateObject(_root.name, parent);
     // Inactive while it is built: nothing awakes before its fields and children are there.
@@ -180,7 +183,8 @@ Result<SceneObject*> ObjectTemplate::Build(Scene& scene, SceneObject* parent, Te
 Result<SceneObject*> ObjectTemplate::Instantiate(SceneObject& parent, TemplateContext context,
                                                  const ComponentRegistry* registry,
                                                  const TemplateFields& fields) const {
-    return Build(parent.GetScene(), &parent, context, registry ? *registry : ComponentRegistry::Shared(), fields);
+    return Build(parent.GetScene(), &parent, context, registry ? *registry : ComponentRegistry::Shared(),
+                 fields);
 }
 
 Result<SceneObject*> ObjectTemplate::Instantiate(Scene& scene, TemplateContext context,

@@ -20,8 +20,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/result.h"
 #include "engine/core/fwd.h"
+#include "engine/core/result.h"
 
 namespace engine {
 class ComponentRegistry;
@@ -39,7 +39,8 @@ struct TemplateContext {
 
 // Fills a new component from its JSON fields. Runs before the component's OnAwake, so OnAwake
 // already sees them. The error names the field; the template adds the file and the object.
-using TemplateFieldsReader = std::function<Result<void>(Component&, const nlohmann::json&, const TemplateContext&)>;
+using TemplateFieldsReader =
+    std::function<Result<void>(Component&, const nlohmann::json&, const TemplateContext&)>;
 
 // Readers of component fields by type name, and the document kinds. Modules register at start,
 // like components in the ComponentRegistry; Shared() is the process's one set.

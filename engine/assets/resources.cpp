@@ -26,8 +26,10 @@ constexpr Extension EXTENSIONS[] = {
 
 const char* ToString(ResourceKind kind) {
     switch (kind) {
-        case ResourceKind::Texture: return "picture";
-        case ResourceKind::ObjectTemplate: return "object template";
+        case ResourceKind::Texture:
+            return "picture";
+        case ResourceKind::ObjectTemplate:
+            return "object template";
     }
     return "?";
 }
@@ -55,7 +57,8 @@ Loaded<render::Texture> Resources::LoadTexture(std::string_view path) {
     }
     render::Texture texture = render::Texture::Load((*found)->file);
     if (!texture.IsValid()) {
-        return Error(Format("resources: '{}' ({}) does not decode as a picture", path, (*found)->file.string()));
+        return Error(
+            Format("resources: '{}' ({}) does not decode as a picture", path, (*found)->file.string()));
     }
     _textures.emplace(std::string(path), texture);
     return std::optional(texture);
@@ -68,7 +71,8 @@ Loaded<std::shared_ptr<const ObjectTemplate>> Resources::LoadTemplate(std::strin
     if (!found) return Error(found.error());
     if (!*found) return Answer();
     if ((*found)->kind != ResourceKind::ObjectTemplate) {
-        return Error(Format("resources: '{}' is a {}, not an object template", path, ToString((*found)->kind)));
+        return Error(
+            Format("resources: '{}' is a {}, not an object template", path, ToString((*found)->kind)));
     }
     std::ifstream in((*found)->file, std::ios::binary);
     std::stringstream text;

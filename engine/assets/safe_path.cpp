@@ -20,10 +20,12 @@ bool IsInside(const std::filesystem::path& root, const std::filesystem::path& pa
     return true;
 }
 
-Result<std::filesystem::path> ResolveInsideRoot(const std::filesystem::path& root, std::string_view relative) {
+Result<std::filesystem::path> ResolveInsideRoot(const std::filesystem::path& root,
+                                                std::string_view relative) {
     if (relative.empty()) return Error("path: empty path");
     if (relative.find('\0') != std::string_view::npos) return Error("path: NUL byte in path");
-    if (relative.front() == '/') return Error(Format("path: '{}' is absolute; data paths are relative", relative));
+    if (relative.front() == '/')
+        return Error(Format("path: '{}' is absolute; data paths are relative", relative));
 
     std::size_t start = 0;
     while (start <= relative.size()) {
@@ -38,7 +40,8 @@ Result<std::filesystem::path> ResolveInsideRoot(const std::filesystem::path& roo
     std::error_code ec;
     const std::filesystem::path base = std::filesystem::weakly_canonical(root, ec);
     if (ec) return Error(Format("path: root '{}' cannot be resolved: {}", root.string(), ec.message()));
-    const std::filesystem::path full = std::filesystem::weakly_canonical(base / std::filesystem::path(relative), ec);
+    const std::filesystem::path full =
+        std::filesystem::weakly_canonical(base / std::filesystem::path(relative), ec);
     if (ec) return Error(Format("path: '{}' cannot be resolved: {}", relative, ec.message()));
     if (!IsInside(base, full)) {
         return Error(Format("path: '{}' leads outside '{}'", relative, root.string()));

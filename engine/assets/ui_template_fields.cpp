@@ -31,7 +31,9 @@ Result<void> OnlyKnownKeys(const json& fields, std::initializer_list<const char*
     return Ok();
 }
 
-bool Finite(const json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
+bool Finite(const json& v) {
+    return v.is_number() && std::isfinite(v.get<double>());
+}
 
 Result<ui::Vec2> ReadVec2(const json& v, const char* key) {
     if (!v.is_array() || v.size() != 2 || !Finite(v[0]) || !Finite(v[1])) {
@@ -82,8 +84,8 @@ Result<void> ReadGraphic(ui::Graphic& g, const json& fields) {
 
 Result<void> ReadUiRect(Component& component, const json& fields, const TemplateContext&) {
     auto& rect = static_cast<ui::UiRect&>(component);
-    if (auto known = OnlyKnownKeys(fields, {"anchorMin", "anchorMax", "pivot", "sizeDelta", "anchoredPosition",
-                                            "rotation", "scale"});
+    if (auto known = OnlyKnownKeys(fields, {"anchorMin", "anchorMax", "pivot", "sizeDelta",
+                                            "anchoredPosition", "rotation", "scale"});
         !known) {
         return known;
     }
@@ -92,11 +94,11 @@ Result<void> ReadUiRect(Component& component, const json& fields, const Template
         void (ui::UiRect::*set)(ui::Vec2);
     };
     // Anchors before the rest: the anchored position and size delta are relative to them.
-    for (const Vec2Field& f : {Vec2Field{"anchorMin", &ui::UiRect::SetAnchorMin},
-                               Vec2Field{"anchorMax", &ui::UiRect::SetAnchorMax},
-                               Vec2Field{"pivot", &ui::UiRect::SetPivot},
-                               Vec2Field{"sizeDelta", &ui::UiRect::SetSizeDelta},
-                               Vec2Field{"anchoredPosition", &ui::UiRect::SetAnchoredPosition}}) {
+    for (const Vec2Field& f :
+         {Vec2Field{"anchorMin", &ui::UiRect::SetAnchorMin},
+          Vec2Field{"anchorMax", &ui::UiRect::SetAnchorMax}, Vec2Field{"pivot", &ui::UiRect::SetPivot},
+          Vec2Field{"sizeDelta", &ui::UiRect::SetSizeDelta},
+          Vec2Field{"anchoredPosition", &ui::UiRect::SetAnchoredPosition}}) {
         if (auto it = fields.find(f.key); it != fields.end()) {
             auto v = ReadVec2(*it, f.key);
             if (!v) return Error(v.error());
@@ -123,7 +125,8 @@ Result<void> ReadImage(Component& component, const json& fields, const TemplateC
     if (auto it = fields.find("picture"); it != fields.end()) {
         auto picture = ReadPicture(*it, "picture", context);
         if (!picture) return Error(picture.error());
-        image.SetSprite(ui::Sprite{.texture = std::make_shared<render::Texture>(*picture), .pixels = {}, .pivot = {0.5f, 0.5f}});
+        image.SetSprite(ui::Sprite{
+            .texture = std::make_shared<render::Texture>(*picture), .pixels = {}, .pivot = {0.5f, 0.5f}});
     }
     if (auto it = fields.find("preserveAspect"); it != fields.end()) {
         auto b = ReadBool(*it, "preserveAspect");

@@ -17,7 +17,9 @@
 namespace engine::platform {
 namespace {
 
-int ToMixerVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+int ToMixerVolume(float v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
 
 }  // namespace
 
@@ -95,7 +97,9 @@ void SdlAudio::ApplyMusicVolume() {
     if (_open) Mix_VolumeMusic(_musicMuted ? 0 : ToMixerVolume(_volume));
 }
 
-int SdlAudio::MixerMusicVolume() const { return _open ? Mix_VolumeMusic(-1) : 0; }
+int SdlAudio::MixerMusicVolume() const {
+    return _open ? Mix_VolumeMusic(-1) : 0;
+}
 
 Result<SoundId> SdlAudio::LoadSound(const std::filesystem::path& file) {
     const std::string key = file.lexically_normal().string();
@@ -128,7 +132,9 @@ void SdlAudio::PlaySound(SoundId sound, float volume) {
     if (_paused) Mix_Pause(channel);
 }
 
-int SdlAudio::PlayingSounds() const { return _open ? Mix_Playing(-1) : 0; }
+int SdlAudio::PlayingSounds() const {
+    return _open ? Mix_Playing(-1) : 0;
+}
 
 void SdlAudio::PauseAll() {
     _paused = true;

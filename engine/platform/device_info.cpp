@@ -53,7 +53,9 @@ void ForEachLine(std::string_view text, F&& f) {
     }
 }
 
-unsigned long Hex(std::string_view s) { return std::strtoul(std::string(s).c_str(), nullptr, 16); }
+unsigned long Hex(std::string_view s) {
+    return std::strtoul(std::string(s).c_str(), nullptr, 16);
+}
 
 bool IsCarrierName(std::string_view name) {
     return name.starts_with("wwan") || name.starts_with("ppp") || name.starts_with("rmnet");
@@ -65,24 +67,29 @@ struct LanguageCode {
 };
 // ISO 639-1 codes of the languages a phone's system language can report.
 constexpr LanguageCode LANGUAGES[] = {
-    {"af", "Afrikaans"}, {"ar", "Arabic"},     {"eu", "Basque"},     {"be", "Belarusian"}, {"bg", "Bulgarian"},
-    {"ca", "Catalan"},   {"cs", "Czech"},      {"da", "Danish"},     {"nl", "Dutch"},      {"en", "English"},
-    {"et", "Estonian"},  {"fo", "Faroese"},    {"fi", "Finnish"},    {"fr", "French"},     {"de", "German"},
-    {"el", "Greek"},     {"he", "Hebrew"},     {"hu", "Hungarian"},  {"is", "Icelandic"},  {"id", "Indonesian"},
-    {"it", "Italian"},   {"ja", "Japanese"},   {"ko", "Korean"},     {"lv", "Latvian"},    {"lt", "Lithuanian"},
-    {"nb", "Norwegian"}, {"no", "Norwegian"},  {"nn", "Norwegian"},  {"pl", "Polish"},     {"pt", "Portuguese"},
-    {"ro", "Romanian"},  {"ru", "Russian"},    {"sr", "SerboCroatian"}, {"hr", "SerboCroatian"},
-    {"sk", "Slovak"},    {"sl", "Slovenian"},  {"es", "Spanish"},    {"sv", "Swedish"},    {"th", "Thai"},
-    {"tr", "Turkish"},   {"uk", "Ukrainian"},  {"vi", "Vietnamese"}, {"hi", "Hindi"},
+    {"af", "Afrikaans"},     {"ar", "Arabic"},        {"eu", "Basque"},    {"be", "Belarusian"},
+    {"bg", "Bulgarian"},     {"ca", "Catalan"},       {"cs", "Czech"},     {"da", "Danish"},
+    {"nl", "Dutch"},         {"en", "English"},       {"et", "Estonian"},  {"fo", "Faroese"},
+    {"fi", "Finnish"},       {"fr", "French"},        {"de", "German"},    {"el", "Greek"},
+    {"he", "Hebrew"},        {"hu", "Hungarian"},     {"is", "Icelandic"}, {"id", "Indonesian"},
+    {"it", "Italian"},       {"ja", "Japanese"},      {"ko", "Korean"},    {"lv", "Latvian"},
+    {"lt", "Lithuanian"},    {"nb", "Norwegian"},     {"no", "Norwegian"}, {"nn", "Norwegian"},
+    {"pl", "Polish"},        {"pt", "Portuguese"},    {"ro", "Romanian"},  {"ru", "Russian"},
+    {"sr", "SerboCroatian"}, {"hr", "SerboCroatian"}, {"sk", "Slovak"},    {"sl", "Slovenian"},
+    {"es", "Spanish"},       {"sv", "Swedish"},       {"th", "Thai"},      {"tr", "Turkish"},
+    {"uk", "Ukrainian"},     {"vi", "Vietnamese"},    {"hi", "Hindi"},
 };
 
 }  // namespace
 
 const char* ToString(NetworkReachability reachability) {
     switch (reachability) {
-        case NetworkReachability::NotReachable: return "NotReachable";
-        case NetworkReachability::ReachableViaCarrierDataNetwork: return "ReachableViaCarrierDataNetwork";
-        case NetworkReachability::ReachableViaLocalAreaNetwork: return "ReachableViaLocalAreaNetwork";
+        case NetworkReachability::NotReachable:
+            return "NotReachable";
+        case NetworkReachability::ReachableViaCarrierDataNetwork:
+            return "ReachableViaCarrierDataNetwork";
+        case NetworkReachability::ReachableViaLocalAreaNetwork:
+            return "ReachableViaLocalAreaNetwork";
     }
     return "?";
 }
@@ -101,7 +108,8 @@ std::string LanguageNameFromLocale(std::string_view locale) {
 
     if (language.empty() || language == "c" || language == "posix") return "English";
     if (language == "zh") {
-        if (territory == "TW" || territory == "HK" || territory == "MO" || territory == "HANT" || modifier == "Hant")
+        if (territory == "TW" || territory == "HK" || territory == "MO" || territory == "HANT" ||
+            modifier == "Hant")
             return "ChineseTraditional";
         if (territory == "CN" || territory == "SG" || territory == "HANS" || modifier == "Hans")
             return "ChineseSimplified";
@@ -120,12 +128,14 @@ std::string CurrentMessagesLocale() {
     return "C";
 }
 
-std::string OperatingSystemName(std::string_view osRelease, std::string_view sysname, std::string_view release) {
+std::string OperatingSystemName(std::string_view osRelease, std::string_view sysname,
+                                std::string_view release) {
     std::string pretty;
     ForEachLine(osRelease, [&](std::string_view line) {
         if (!line.starts_with("PRETTY_NAME=")) return;
         std::string_view value = Trim(line.substr(std::string_view("PRETTY_NAME=").size()));
-        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+            value.back() == value.front()) {
             value = value.substr(1, value.size() - 2);
         }
         pretty = value;
@@ -146,7 +156,8 @@ NetworkReachability ReachabilityFromRoutes(std::string_view ipv4Routes, std::str
         const auto f = Fields(line);
         if (!via.empty() || f.size() < 8 || f[0] == "Iface" || f[0] == "lo") return;
         const unsigned long flags = Hex(f[3]);
-        if (Hex(f[1]) == 0 && Hex(f[7]) == 0 && (flags & RTF_UP_FLAG) && !(flags & RTF_REJECT_FLAG)) via = f[0];
+        if (Hex(f[1]) == 0 && Hex(f[7]) == 0 && (flags & RTF_UP_FLAG) && !(flags & RTF_REJECT_FLAG))
+            via = f[0];
     });
     // /proc/net/ipv6_route: dest prefixlen src srcprefixlen nexthop metric refcnt use flags iface
     ForEachLine(ipv6Routes, [&](std::string_view line) {

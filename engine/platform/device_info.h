@@ -43,7 +43,8 @@ std::string LanguageNameFromLocale(std::string_view locale);
 // The first of LC_ALL, LC_MESSAGES and LANG that is set and not empty, as the C library picks.
 std::string CurrentMessagesLocale();
 // "PRETTY_NAME / sysname release" from the os-release text and uname's fields.
-std::string OperatingSystemName(std::string_view osRelease, std::string_view sysname, std::string_view release);
+std::string OperatingSystemName(std::string_view osRelease, std::string_view sysname,
+                                std::string_view release);
 // Whether a default route is up, from /proc/net/route and /proc/net/ipv6_route texts, with the
 // kind of link taken from the interface that carries it.
 NetworkReachability ReachabilityFromRoutes(std::string_view ipv4Routes, std::string_view ipv6Routes,

@@ -21,9 +21,12 @@ constexpr Rumble RUMBLES[] = {
 
 const char* ToString(ImpactStyle style) {
     switch (style) {
-        case ImpactStyle::Light: return "Light";
-        case ImpactStyle::Medium: return "Medium";
-        case ImpactStyle::Heavy: return "Heavy";
+        case ImpactStyle::Light:
+            return "Light";
+        case ImpactStyle::Medium:
+            return "Medium";
+        case ImpactStyle::Heavy:
+            return "Heavy";
     }
     return "?";
 }

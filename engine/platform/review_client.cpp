@@ -4,11 +4,16 @@ namespace engine::platform {
 
 const char* ToString(ReviewErrorCode code) {
     switch (code) {
-        case ReviewErrorCode::NoError: return "NoError";
-        case ReviewErrorCode::PlayStoreNotFound: return "PlayStoreNotFound";
-        case ReviewErrorCode::InvalidRequest: return "InvalidRequest";
-        case ReviewErrorCode::InternalError: return "InternalError";
-        case ReviewErrorCode::ServiceUnavailable: return "ServiceUnavailable";
+        case ReviewErrorCode::NoError:
+            return "NoError";
+        case ReviewErrorCode::PlayStoreNotFound:
+            return "PlayStoreNotFound";
+        case ReviewErrorCode::InvalidRequest:
+            return "InvalidRequest";
+        case ReviewErrorCode::InternalError:
+            return "InternalError";
+        case ReviewErrorCode::ServiceUnavailable:
+            return "ServiceUnavailable";
     }
     return "?";
 }
@@ -22,7 +27,8 @@ void HeadlessReviewClient::RequestReviewFlow(std::function<void(ReviewErrorCode,
     done(ReviewErrorCode::NoError, ReviewInfo{.token = ++_issued});
 }
 
-void HeadlessReviewClient::LaunchReviewFlow(const ReviewInfo& info, std::function<void(ReviewErrorCode)> done) {
+void HeadlessReviewClient::LaunchReviewFlow(const ReviewInfo& info,
+                                            std::function<void(ReviewErrorCode)> done) {
     // Information this client never issued is what the store answers with InvalidRequest.
     if (info.token == 0 || info.token > _issued) {
         done(ReviewErrorCode::InvalidRequest);

@@ -13,10 +13,10 @@ namespace engine::platform {
 
 enum class ReviewErrorCode {
     NoError,
-    PlayStoreNotFound,      // no store on the device
+    PlayStoreNotFound,  // no store on the device
     InvalidRequest,
     InternalError,
-    ServiceUnavailable,     // no network, store busy
+    ServiceUnavailable,  // no network, store busy
 };
 const char* ToString(ReviewErrorCode code);
 

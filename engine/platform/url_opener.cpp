@@ -46,7 +46,9 @@ Result<void> CheckUrlAllowed(std::string_view url, const std::vector<std::string
 
 DesktopUrlOpener::DesktopUrlOpener(UrlOpenerDef def) : _def(std::move(def)) {}
 
-DesktopUrlOpener::~DesktopUrlOpener() { ReapFinished(); }
+DesktopUrlOpener::~DesktopUrlOpener() {
+    ReapFinished();
+}
 
 void DesktopUrlOpener::ReapFinished() {
     std::erase_if(_children, [](int pid) {

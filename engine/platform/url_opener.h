@@ -29,7 +29,7 @@ public:
 
 struct UrlOpenerDef {
     std::vector<std::string> schemes = DEFAULT_URL_SCHEMES;  // lower case, without ':'
-    std::string program = "xdg-open";                         // looked up on PATH
+    std::string program = "xdg-open";                        // looked up on PATH
 };
 
 // Checks the address against the allow-list: a scheme as RFC 3986 writes it, on the list, and no

@@ -39,7 +39,7 @@ float Tween::Elapsed() const {
     return r ? static_cast<float>(std::max(0.0, r->elapsed - r->delay)) : 0.0f;
 }
 
-#define DRAWFIX_TWEEN_RECORD_OR_RETURN(value) \
+#define DRAWFIX_TWEEN_RECORD_OR_RETURN(value)                        \
     auto* r = _system ? _system->Find(_slot, _generation) : nullptr; \
     if (!r || !r->live) return value
 
@@ -107,7 +107,9 @@ void Tween::Kill() {
 
 #undef DRAWFIX_TWEEN_RECORD_OR_RETURN
 
-task::Task Tween::WaitForCompletion() const { return WaitUntilEnded(*this); }
+task::Task Tween::WaitForCompletion() const {
+    return WaitUntilEnded(*this);
+}
 
 // ---- sequences -----------------------------------------------------------------------------------
 
@@ -165,7 +167,9 @@ Sequence& Sequence::InsertCallback(float seconds, std::function<void()> callback
 
 namespace {
 
-TweenSystem& System() { return Service<TweenSystem>::Get(); }
+TweenSystem& System() {
+    return Service<TweenSystem>::Get();
+}
 
 Tween Make(TweenProperty property, const Component& target, float a, float b, float c, float d, bool relative,
            float duration) {
@@ -211,6 +215,8 @@ Tween FadeTo(ui::Graphic& graphic, float alpha, float duration) {
 Tween FloatTo(const Component& owner, float from, float to, float duration, std::function<void(float)> set) {
     return System().CreateFloat(owner, from, to, duration, std::move(set));
 }
-Sequence MakeSequence() { return System().CreateSequence(); }
+Sequence MakeSequence() {
+    return System().CreateSequence();
+}
 
 }  // namespace engine::tween

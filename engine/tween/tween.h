@@ -76,7 +76,9 @@ public:
     public:
         explicit Awaiter(task::Task wait) : _wait(std::move(wait)), _inner(_wait.operator co_await()) {}
         bool await_ready() const noexcept { return _inner.await_ready(); }
-        std::coroutine_handle<> await_suspend(task::Task::CoroutineHandle h) noexcept { return _inner.await_suspend(h); }
+        std::coroutine_handle<> await_suspend(task::Task::CoroutineHandle h) noexcept {
+            return _inner.await_suspend(h);
+        }
         void await_resume() const { _inner.await_resume(); }
 
     private:

@@ -36,7 +36,9 @@ TweenSystem::TweenSystem(Engine& engine) : _engine(engine) {
     });
 }
 
-TweenSystem::~TweenSystem() { _engine.RemoveSystem(_systemId); }
+TweenSystem::~TweenSystem() {
+    _engine.RemoveSystem(_systemId);
+}
 
 TweenSystem::Record* TweenSystem::Find(std::uint32_t slot, std::uint32_t generation) {
     if (slot == 0 || slot >= _records.size()) return nullptr;
@@ -145,8 +147,10 @@ int TweenSystem::KillAll(const Component& target, bool complete) {
         Record& r = At(slot);
         if (!r.live || r.sequenced || (r.target != handle && r.link != handle)) continue;
         ++n;
-        if (complete) CompleteNow(slot);
-        else MarkDead(slot);
+        if (complete)
+            CompleteNow(slot);
+        else
+            MarkDead(slot);
     }
     return n;
 }
@@ -272,7 +276,8 @@ void TweenSystem::Capture(Record& r) {
     Component* target = r.target.Get();
     switch (r.property) {
         case TweenProperty::Timeline:
-        case TweenProperty::Float: return;
+        case TweenProperty::Float:
+            return;
         case TweenProperty::Position: {
             const ui::Vec3 p = static_cast<ui::UiRect*>(target)->Position();
             r.from[0] = p.x, r.from[1] = p.y, r.from[2] = p.z;
@@ -291,13 +296,17 @@ void TweenSystem::Capture(Record& r) {
             r.from[0] = s.x, r.from[1] = s.y, r.from[2] = s.z;
             break;
         }
-        case TweenProperty::Rotation: r.from[0] = static_cast<ui::UiRect*>(target)->LocalRotation(); break;
+        case TweenProperty::Rotation:
+            r.from[0] = static_cast<ui::UiRect*>(target)->LocalRotation();
+            break;
         case TweenProperty::Color: {
             const ui::Color c = static_cast<ui::Graphic*>(target)->GetColor();
             r.from[0] = c.r, r.from[1] = c.g, r.from[2] = c.b, r.from[3] = c.a;
             break;
         }
-        case TweenProperty::Alpha: r.from[0] = static_cast<ui::Graphic*>(target)->GetColor().a; break;
+        case TweenProperty::Alpha:
+            r.from[0] = static_cast<ui::Graphic*>(target)->GetColor().a;
+            break;
     }
     if (r.relative) {
         for (int i = 0; i < 4; ++i) r.to[i] += r.from[i];
@@ -311,11 +320,14 @@ void TweenSystem::ApplyValue(Record& r, float e) {
     for (int i = 0; i < 4; ++i) v[i] = e == 1.0f ? r.to[i] : r.from[i] + (r.to[i] - r.from[i]) * e;
     Component* target = r.target.Get();
     switch (r.property) {
-        case TweenProperty::Timeline: return;
+        case TweenProperty::Timeline:
+            return;
         case TweenProperty::Float:
             if (r.set) r.set(v[0]);
             return;
-        case TweenProperty::Position: static_cast<ui::UiRect*>(target)->SetPosition({v[0], v[1], v[2]}); return;
+        case TweenProperty::Position:
+            static_cast<ui::UiRect*>(target)->SetPosition({v[0], v[1], v[2]});
+            return;
         case TweenProperty::AnchoredPosition:
             static_cast<ui::UiRect*>(target)->SetAnchoredPosition({v[0], v[1]});
             return;
@@ -329,9 +341,15 @@ void TweenSystem::ApplyValue(Record& r, float e) {
             rect->SetAnchoredPosition({rect->AnchoredPosition().x, v[0]});
             return;
         }
-        case TweenProperty::Scale: static_cast<ui::UiRect*>(target)->SetLocalScale({v[0], v[1], v[2]}); return;
-        case TweenProperty::Rotation: static_cast<ui::UiRect*>(target)->SetLocalRotation(v[0]); return;
-        case TweenProperty::Color: static_cast<ui::Graphic*>(target)->SetColor({v[0], v[1], v[2], v[3]}); return;
+        case TweenProperty::Scale:
+            static_cast<ui::UiRect*>(target)->SetLocalScale({v[0], v[1], v[2]});
+            return;
+        case TweenProperty::Rotation:
+            static_cast<ui::UiRect*>(target)->SetLocalRotation(v[0]);
+            return;
+        case TweenProperty::Color:
+            static_cast<ui::Graphic*>(target)->SetColor({v[0], v[1], v[2], v[3]});
+            return;
         case TweenProperty::Alpha: {
             auto* graphic = static_cast<ui::Graphic*>(target);
             graphic->SetColor(graphic->GetColor().WithAlpha(v[0]));

@@ -5,8 +5,8 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -47,8 +47,10 @@ public:
     void KillAll();
 
     // --- used by the makers and by Tween / Sequence
-    Tween Create(TweenProperty property, const Component& target, const float* end, bool relative, float duration);
-    Tween CreateFloat(const Component& owner, float from, float to, float duration, std::function<void(float)> set);
+    Tween Create(TweenProperty property, const Component& target, const float* end, bool relative,
+                 float duration);
+    Tween CreateFloat(const Component& owner, float from, float to, float duration,
+                      std::function<void(float)> set);
     Sequence CreateSequence();
 
 private:
@@ -60,14 +62,14 @@ private:
         float start = 0;
         float end = 0;
         std::function<void()> callback;
-        bool reached = false;  // started (tween) or called (callback) in the current loop
+        bool reached = false;   // started (tween) or called (callback) in the current loop
         bool finished = false;  // a tween's end passed in the current loop
     };
 
     struct Record {
         std::uint32_t generation = 1;
         bool live = false;
-        bool started = false;   // start values read
+        bool started = false;  // start values read
         bool paused = false;
         bool sequenced = false;  // plays on a sequence's timeline
         bool relative = false;
@@ -79,10 +81,10 @@ private:
         int loops = 1;
         float delay = 0;
         float duration = 0;
-        double elapsed = 0;  // seconds since creation, delay included (roots only)
+        double elapsed = 0;           // seconds since creation, delay included (roots only)
         std::uint64_t bornFrame = 0;  // the engine frame it was made in: it starts in the next
         float from[4] = {};
-        float to[4] = {};   // the end value, or the change for a relative tween until it starts
+        float to[4] = {};  // the end value, or the change for a relative tween until it starts
         Handle<Component> target;
         Handle<Component> link;
         std::function<void(float)> set;

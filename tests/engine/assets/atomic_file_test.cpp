@@ -20,7 +20,9 @@ std::string ReadAll(const fs::path& p) {
     return s.str();
 }
 
-std::vector<std::uint8_t> Bytes(std::string_view s) { return {s.begin(), s.end()}; }
+std::vector<std::uint8_t> Bytes(std::string_view s) {
+    return {s.begin(), s.end()};
+}
 
 class AtomicFileTest : public ::testing::Test {
 protected:

@@ -28,7 +28,8 @@ namespace {
 std::optional<Result<Downloaded>> RunToEnd(Downloader& downloader, const std::string& url,
                                            DownloadLimits limits = {}) {
     std::optional<Result<Downloaded>> got;
-    downloader.Start(url, [&](Result<Downloaded> r) { got.emplace(std::move(r)); }, limits);
+    downloader.Start(
+        url, [&](Result<Downloaded> r) { got.emplace(std::move(r)); }, limits);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!got && std::chrono::steady_clock::now() < deadline) {
         downloader.DeliverFinished();
@@ -37,7 +38,9 @@ std::optional<Result<Downloaded>> RunToEnd(Downloader& downloader, const std::st
     return got;
 }
 
-std::string Text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+std::string Text(const std::vector<std::uint8_t>& bytes) {
+    return {bytes.begin(), bytes.end()};
+}
 
 class DownloaderTest : public ::testing::Test {
 protected:
@@ -156,7 +159,8 @@ TEST_F(DownloaderTest, DestroyingTheDownloaderAbortsASlowTransfer) {
     const auto started = std::chrono::steady_clock::now();
     {
         Downloader downloader;
-        downloader.Start(server.Url("/slow"), [](Result<Downloaded>) { ADD_FAILURE() << "called after shutdown"; });
+        downloader.Start(server.Url("/slow"),
+                         [](Result<Downloaded>) { ADD_FAILURE() << "called after shutdown"; });
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     // The route would keep the connection for 5 s; shutting down must not wait for it.

@@ -72,13 +72,11 @@ public:
     // The common answers.
     static Route Body(int status, std::string body, std::string extraHeaders = {}) {
         return [=](const Connection& c) {
-            c.Send("HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Length: " + std::to_string(body.size()) +
-                   "\r\nConnection: close\r\n" + extraHeaders + "\r\n" + body);
+            c.Send("HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Length: " +
+                   std::to_string(body.size()) + "\r\nConnection: close\r\n" + extraHeaders + "\r\n" + body);
         };
     }
-    static Route Redirect(std::string location) {
-        return Body(302, "", "Location: " + location + "\r\n");
-    }
+    static Route Redirect(std::string location) { return Body(302, "", "Location: " + location + "\r\n"); }
 
 private:
     void AcceptLoop() {
@@ -107,8 +105,10 @@ private:
             if (auto it = _routes.find(path); it != _routes.end()) route = it->second;
         }
         const Connection c{fd, &_stopping};
-        if (route) route(c);
-        else Body(404, "not found")(c);
+        if (route)
+            route(c);
+        else
+            Body(404, "not found")(c);
         ::shutdown(fd, SHUT_WR);
         ::close(fd);
     }

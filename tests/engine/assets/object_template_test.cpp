@@ -44,19 +44,21 @@ protected:
     ObjectTemplateTest() {
         registry.Register<Marker>("Marker");
         registry.Register<Keyframes>("Keyframes");
-        fields.Register("Marker", [](Component& c, const nlohmann::json& j, const TemplateContext&) -> Result<void> {
-            if (j.contains("label")) {
-                if (!j["label"].is_string()) return engine::Error("'label' must be a text");
-                static_cast<Marker&>(c).label = j["label"].get<std::string>();
-            }
-            return engine::Ok();
-        });
-        fields.Register("Keyframes", [](Component& c, const nlohmann::json& j, const TemplateContext&) -> Result<void> {
-            auto& k = static_cast<Keyframes&>(c);
-            k.duration = j.value("duration", 0.0);
-            k.layers = j.value("layers", nlohmann::json::array()).size();
-            return engine::Ok();
-        });
+        fields.Register("Marker",
+                        [](Component& c, const nlohmann::json& j, const TemplateContext&) -> Result<void> {
+                            if (j.contains("label")) {
+                                if (!j["label"].is_string()) return engine::Error("'label' must be a text");
+                                static_cast<Marker&>(c).label = j["label"].get<std::string>();
+                            }
+                            return engine::Ok();
+                        });
+        fields.Register("Keyframes",
+                        [](Component& c, const nlohmann::json& j, const TemplateContext&) -> Result<void> {
+                            auto& k = static_cast<Keyframes&>(c);
+                            k.duration = j.value("duration", 0.0);
+                            k.layers = j.value("layers", nlohmann::json::array()).size();
+                            return engine::Ok();
+                        });
         fields.RegisterDocument("layers", "Keyframes");
         parent = &eng.ActiveScene().CreateObject("GifParent");
     }
@@ -106,7 +108,8 @@ TEST_F(ObjectTemplateTest, CopiesTheTreeUnderItsParentAndAwakesItComplete) {
 }
 
 TEST_F(ObjectTemplateTest, AKeyframeDocumentIsAOneObjectTemplate) {
-    const ObjectTemplate t = Parse(R"({ "duration": 2.0, "loop": true, "layers": [ {"image": "a"}, {"image": "b"} ] })");
+    const ObjectTemplate t =
+        Parse(R"({ "duration": 2.0, "loop": true, "layers": [ {"image": "a"}, {"image": "b"} ] })");
     auto copy = t.Instantiate(*parent, {}, &registry, fields);
     ASSERT_TRUE(copy.ok()) << copy.error();
     EXPECT_EQ((*copy)->Name(), "007_Before");
@@ -117,7 +120,10 @@ TEST_F(ObjectTemplateTest, AKeyframeDocumentIsAOneObjectTemplate) {
 }
 
 TEST_F(ObjectTemplateTest, ABrokenFileIsAnErrorNamingThePlace) {
-    struct Case { const char* text; const char* expected; };
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
     const Case cases[] = {
         {"{ \"name\": ", "not valid JSON"},
         {"[1, 2]", "must be a JSON object"},
@@ -138,7 +144,10 @@ TEST_F(ObjectTemplateTest, ABrokenFileIsAnErrorNamingThePlace) {
 }
 
 TEST_F(ObjectTemplateTest, ACopyThatCannotBeBuiltLeavesNothingBehind) {
-    struct Case { const char* text; const char* expected; };
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
     const Case cases[] = {
         {R"({ "children": [ { "components": [ { "type": "Sparkle" } ] } ] })",
          "children[0].components[0]: no component type 'Sparkle'"},

@@ -61,7 +61,11 @@ TEST_F(ResourcesTest, LoadsPicturesAndTemplatesByPathWithoutExtension) {
 
 TEST_F(ResourcesTest, AnswersNoneForNothingAndAnErrorForTheWrongKind) {
     Resources resources(root);
-    struct Case { const char* path; bool texture; const char* error; };  // error "" means none
+    struct Case {
+        const char* path;
+        bool texture;
+        const char* error;
+    };  // error "" means none
     const Case cases[] = {
         {"stages/1000", true, ""},
         {"gifanimation/007_After", false, ""},

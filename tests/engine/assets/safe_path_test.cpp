@@ -33,11 +33,13 @@ protected:
 };
 
 TEST_F(SafePathTest, ResolvesPathsThatStayInsideTheRoot) {
-    struct Case { const char* relative; fs::path expected; };
+    struct Case {
+        const char* relative;
+        fs::path expected;
+    };
     const Case cases[] = {
-        {"stages/007.png", "stages/007.png"},
-        {"./stages//007.png", "stages/007.png"},
-        {"stages/new_file", "stages/new_file"},   // need not exist yet
+        {"stages/007.png", "stages/007.png"},     {"./stages//007.png", "stages/007.png"},
+        {"stages/new_file", "stages/new_file"},    // need not exist yet
         {"inner_link/007.png", "stages/007.png"},  // a link that stays inside is followed
         {"stages/..hidden", "stages/..hidden"},    // dots inside a name are just a name
     };

@@ -44,7 +44,9 @@ protected:
     Result<SceneObject*> Build(std::string_view text) {
         auto t = ObjectTemplate::ParseText(text, "templates/test", fields);
         if (!t) return Error(t.error());
-        return t->Instantiate(*canvas, TemplateContext{.resources = resources.get(), .templatePath = "templates/test"}, &registry, fields);
+        return t->Instantiate(*canvas,
+                              TemplateContext{.resources = resources.get(), .templatePath = "templates/test"},
+                              &registry, fields);
     }
 
     ScopedService<ui::UiSystem> ui{std::make_unique<ui::UiSystem>()};
@@ -85,7 +87,10 @@ TEST_F(UiTemplateFieldsTest, DescribesAUiObjectWithItsPictureAndLabel) {
 }
 
 TEST_F(UiTemplateFieldsTest, RefusesFieldsItCannotReadNamingThem) {
-    struct Case { const char* component; const char* expected; };
+    struct Case {
+        const char* component;
+        const char* expected;
+    };
     const Case cases[] = {
         {R"({ "type": "UiRect", "pivot": [0.5] })", "'pivot' must be [x, y]"},
         {R"({ "type": "UiRect", "colour": "#fff" })", "unknown field 'colour'"},

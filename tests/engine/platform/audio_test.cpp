@@ -25,7 +25,13 @@ void WriteTone(const fs::path& path, double seconds, double hz) {
     out << "RIFF";
     u32(36 + samples * 2);
     out << "WAVEfmt ";
-    u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
     out << "data";
     u32(samples * 2);
     for (std::uint32_t i = 0; i < samples; ++i) {

@@ -12,7 +12,10 @@ using namespace engine::platform;
 namespace {
 
 TEST(DeviceInfo, NamesTheLanguageOfTheLocale) {
-    struct Case { const char* locale; const char* name; };
+    struct Case {
+        const char* locale;
+        const char* name;
+    };
     const Case cases[] = {
         {"ja_JP.UTF-8", "Japanese"},
         {"en_GB.UTF-8@euro", "English"},
@@ -33,29 +36,41 @@ TEST(DeviceInfo, NamesTheLanguageOfTheLocale) {
 }
 
 TEST(DeviceInfo, NamesTheOperatingSystemFromOsRelease) {
-    EXPECT_EQ(OperatingSystemName("NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n",
-                                  "Linux", "6.1.0"),
-              "Debian GNU/Linux 12 (bookworm) / Linux 6.1.0");
+    EXPECT_EQ(
+        OperatingSystemName("NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n",
+                            "Linux", "6.1.0"),
+        "Debian GNU/Linux 12 (bookworm) / Linux 6.1.0");
     EXPECT_EQ(OperatingSystemName("PRETTY_NAME=Alpine\n", "Linux", "6.6"), "Alpine / Linux 6.6");
     EXPECT_EQ(OperatingSystemName("", "Linux", "6.1.0"), "Linux 6.1.0");
 }
 
-bool NoCarrier(std::string_view) { return false; }
-bool WwanIsCarrier(std::string_view name) { return name.starts_with("wwan"); }
+bool NoCarrier(std::string_view) {
+    return false;
+}
+bool WwanIsCarrier(std::string_view name) {
+    return name.starts_with("wwan");
+}
 
 TEST(DeviceInfo, ReachabilityFollowsTheDefaultRoute) {
-    const std::string header = "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
+    const std::string header =
+        "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
     const std::string v4Default = header + "eth0\t00000000\t010200C0\t0003\t0\t0\t0\t00000000\t0\t0\t0\n";
     const std::string v4LocalOnly = header + "eth0\t000200C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\t0\t0\t0\n";
     const std::string v4Down = header + "eth0\t00000000\t010200C0\t0002\t0\t0\t0\t00000000\t0\t0\t0\n";
     const std::string v4Modem = header + "wwan0\t00000000\t010200C0\t0003\t0\t0\t0\t00000000\t0\t0\t0\n";
     const std::string zeros(32, '0');
-    const std::string v6Default = zeros + " 00 " + zeros + " 00 fd000000000000000000000000000001 00000400 00000002 "
+    const std::string v6Default = zeros + " 00 " + zeros +
+                                  " 00 fd000000000000000000000000000001 00000400 00000002 "
                                   "00000000 00000003     wlan0\n";
     // The kernel keeps a rejecting default on lo when there is no IPv6 at all.
-    const std::string v6LoReject = zeros + " 00 " + zeros + " 00 " + zeros + " ffffffff 00000001 00000000 00200200 lo\n";
+    const std::string v6LoReject =
+        zeros + " 00 " + zeros + " 00 " + zeros + " ffffffff 00000001 00000000 00200200 lo\n";
 
-    struct Case { std::string v4, v6; bool (*carrier)(std::string_view); NetworkReachability expected; };
+    struct Case {
+        std::string v4, v6;
+        bool (*carrier)(std::string_view);
+        NetworkReachability expected;
+    };
     const Case cases[] = {
         {v4Default, "", NoCarrier, NetworkReachability::ReachableViaLocalAreaNetwork},
         {v4LocalOnly, v6LoReject, NoCarrier, NetworkReachability::NotReachable},
@@ -79,17 +94,21 @@ TEST(DeviceInfo, TheDesktopReadsTheMachineItRunsOn) {
     std::ofstream(root / "sys/devices/virtual/dmi/id/sys_vendor") << "LENOVO\n";
     std::ofstream(root / "sys/devices/virtual/dmi/id/product_name") << "20XW\n";
     std::ofstream(root / "etc/os-release") << "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n";
-    std::ofstream(root / "proc/net/route") << "Iface\tDestination\tGateway\tFlags\tRefCnt\tUse\tMetric\tMask\n"
-                                              "eth0\t00000000\t010200C0\t0003\t0\t0\t0\t00000000\n";
+    std::ofstream(root / "proc/net/route")
+        << "Iface\tDestination\tGateway\tFlags\tRefCnt\tUse\tMetric\tMask\n"
+           "eth0\t00000000\t010200C0\t0003\t0\t0\t0\t00000000\n";
 
-    DesktopDeviceInfo info(DesktopDeviceInfoDef{.app = {.version = "1.0.1", .identifier = "com.example.game"}, .sysRoot = root.string()});
+    DesktopDeviceInfo info(DesktopDeviceInfoDef{.app = {.version = "1.0.1", .identifier = "com.example.game"},
+                                                .sysRoot = root.string()});
     EXPECT_EQ(info.DeviceModel(), "LENOVO 20XW");
-    EXPECT_EQ(info.OperatingSystem().rfind("Debian GNU/Linux 12 (bookworm) / ", 0), 0u) << info.OperatingSystem();
+    EXPECT_EQ(info.OperatingSystem().rfind("Debian GNU/Linux 12 (bookworm) / ", 0), 0u)
+        << info.OperatingSystem();
     EXPECT_EQ(info.InternetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
     EXPECT_EQ(info.App().identifier, "com.example.game");
 
     // The cable pulled out: the next call sees it.
-    std::ofstream(root / "proc/net/route") << "Iface\tDestination\tGateway\tFlags\tRefCnt\tUse\tMetric\tMask\n";
+    std::ofstream(root / "proc/net/route")
+        << "Iface\tDestination\tGateway\tFlags\tRefCnt\tUse\tMetric\tMask\n";
     EXPECT_EQ(info.InternetReachability(), NetworkReachability::NotReachable);
     fs::remove_all(root);
 }

@@ -9,11 +9,16 @@ using engine::platform::ReviewInfo;
 namespace {
 
 TEST(HeadlessReviewClient, RunsTheTwoStepsWithTheOutcomesItWasGiven) {
-    struct Case { ReviewErrorCode request, launch; int launches; ReviewErrorCode last; };
+    struct Case {
+        ReviewErrorCode request, launch;
+        int launches;
+        ReviewErrorCode last;
+    };
     const Case cases[] = {
         {ReviewErrorCode::NoError, ReviewErrorCode::NoError, 1, ReviewErrorCode::NoError},
         {ReviewErrorCode::NoError, ReviewErrorCode::InternalError, 1, ReviewErrorCode::InternalError},
-        {ReviewErrorCode::ServiceUnavailable, ReviewErrorCode::NoError, 0, ReviewErrorCode::ServiceUnavailable},
+        {ReviewErrorCode::ServiceUnavailable, ReviewErrorCode::NoError, 0,
+         ReviewErrorCode::ServiceUnavailable},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(ToString(c.request));

@@ -22,7 +22,10 @@ using engine::platform::UrlOpenerDef;
 namespace {
 
 TEST(UrlOpener, OpensOnlyAllowListedSchemes) {
-    struct Case { const char* url; bool allowed; };
+    struct Case {
+        const char* url;
+        bool allowed;
+    };
     const Case cases[] = {
         {"https://example.org/store?id=1", true},
         {"HTTP://example.org", true},
@@ -55,8 +58,11 @@ protected:
         record = dir / "argv.txt";
         const fs::path fake = dir / "bin" / "xdg-open";
         std::ofstream(fake) << "#!/bin/sh\n"
-                               "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" << record.string() << ".part'\n"
-                               "mv '" << record.string() << ".part' '" << record.string() << "'\n";
+                               "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '"
+                            << record.string()
+                            << ".part'\n"
+                               "mv '"
+                            << record.string() << ".part' '" << record.string() << "'\n";
         fs::permissions(fake, fs::perms::owner_all);
         const char* old = std::getenv("PATH");
         oldPath = old ? old : "";

@@ -27,10 +27,13 @@ TEST_F(TweenTest, TheCoinFlightLandsEveryTokenInOrderAtItsTime) {
         const Vec3 scatter = token.Position() + Vec3{static_cast<float>(i - 5), 3, 0};
         Sequence s = MakeSequence();
         s.Append(MoveTo(token, scatter, 0.4f).SetEase(Ease::OutQuad));
-        s.Append(MoveTo(token, target, 0.7f).SetEase(Ease::OutCubic).SetDelay(0.05f + 0.04f * i).OnComplete([&, i] {
-            landed.push_back(i);
-            landedAt.push_back(engine->GetTime().time);
-        }));
+        s.Append(MoveTo(token, target, 0.7f)
+                     .SetEase(Ease::OutCubic)
+                     .SetDelay(0.05f + 0.04f * i)
+                     .OnComplete([&, i] {
+                         landed.push_back(i);
+                         landedAt.push_back(engine->GetTime().time);
+                     }));
     }
     Frames(24);  // 0.4 s: every token at its scatter point
     EXPECT_NEAR(tokens[0]->Position().x, 535, 0.01f);

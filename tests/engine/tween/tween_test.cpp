@@ -18,9 +18,14 @@ namespace {
 
 // Frames of 1/60 s: 30 is half a second.
 TEST_F(TweenTest, AnchoredPositionAtGivenTimesFollowsItsEaseAndDelay) {
-    struct Case { Ease ease; float delay; int frames; float expectedX; };
+    struct Case {
+        Ease ease;
+        float delay;
+        int frames;
+        float expectedX;
+    };
     const Case cases[] = {
-        {Ease::Linear, 0, 30, 300},   {Ease::OutQuad, 0, 30, 450},  {Ease::InQuad, 0, 30, 150},
+        {Ease::Linear, 0, 30, 300},     {Ease::OutQuad, 0, 30, 450},  {Ease::InQuad, 0, 30, 150},
         {Ease::Linear, 0.25f, 30, 150}, {Ease::Linear, 0.25f, 15, 0}, {Ease::OutCubic, 0, 60, 600},
         {Ease::Linear, 0, 120, 600},
     };
@@ -77,7 +82,8 @@ TEST_F(TweenTest, ScaleColourAlphaAndRotationReachTheirEnds) {
 TEST_F(TweenTest, AndBackGoesThereAndBackThenEnds) {
     ui::UiRect& button = Box("Button");
     int completions = 0;
-    Tween pulse = ScaleBy(button, 0.08f, 0.15f).SetEase(Ease::Linear).AndBack().OnComplete([&] { ++completions; });
+    Tween pulse =
+        ScaleBy(button, 0.08f, 0.15f).SetEase(Ease::Linear).AndBack().OnComplete([&] { ++completions; });
     Frames(9);  // 0.15 s
     EXPECT_NEAR(button.LocalScale().x, 1.08f, 1e-3f);
     Frames(9);
@@ -128,7 +134,8 @@ TEST_F(TweenTest, CompleteJumpsToTheEndAndKillStopsWhereItIs) {
     a.Complete();  // ended: nothing more
     EXPECT_EQ(calls.size(), 1u);
 
-    Tween b = AnchoredMoveXTo(knob, -100, 0.36f).SetEase(Ease::Linear).OnComplete([&] { calls.push_back("b"); });
+    Tween b =
+        AnchoredMoveXTo(knob, -100, 0.36f).SetEase(Ease::Linear).OnComplete([&] { calls.push_back("b"); });
     Frames(9);
     b.Kill();
     const float stoppedAt = knob.AnchoredPosition().x;
