@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/render/animator.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/particle_system.h"
@@ -190,6 +191,18 @@ void BuildGallery(engine::Scene& scene) {
         button.pressedColor = {0.55f, 0.6f, 0.65f, 1.0f};
         Label(face.Owner(), "Text", 0, 0, 240, 120, buttons[i].text, 34, ui::Color::White(),
               ui::HAlign::Center);
+        if (i == 0) {
+            // Clicks count on the button itself: the window test clicks it and looks for the change.
+            ui::TextLabel* text = face.Owner().FindChild("Text")->GetComponent<ui::TextLabel>();
+            auto clicks = std::make_shared<int>(0);
+            face.Owner().AddSubscription(button.Clicked().Subscribe(
+                [text = engine::Handle<ui::TextLabel>(text), clicks](engine::rx::Unit) {
+                    ++*clicks;
+                    engine::Log::Info(engine::Format("gallery: button clicked ({})", *clicks));
+                    if (ui::TextLabel* t = text.Get())
+                        t->SetText("点击 " + std::to_string(*clicks) + " Click");
+                }));
+        }
         if (i == 1) face.SetTint(button.highlightedColor);  // one pointer cannot hover here and press there
         if (i == 3) button.SetInteractable(false);
     }

@@ -233,6 +233,8 @@ int RunHeadless(const PlayOptions& options) {
             }
         }
     }
+    Log::Info(Format("shell: headless ran {} frames, resident {} MiB", frames,
+                     static_cast<int>(ResidentMiB() + 0.5)));
     engine::prefs::FlushDirtyPrefs();
     return status;
 }

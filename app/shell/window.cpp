@@ -8,6 +8,7 @@ using engine::Format;
 using engine::Log;
 
 std::unique_ptr<Window> Window::Open(const WindowDef& def) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::Error(Format("shell: cannot open a window ({})", SDL_GetError()));
         return nullptr;
@@ -23,9 +24,11 @@ std::unique_ptr<Window> Window::Open(const WindowDef& def) {
     }
     w->_fullscreen = def.fullscreen;
     SDL_SetWindowMinimumSize(w->_window, 90, 160);
+    // The frame is drawn by Cairo and only copied 1:1 into the window, so SDL's software
+    // renderer is all it takes; a GL driver would add start-up time and tens of MiB for nothing.
     // No vsync: the loop paces itself, and presents only changed frames anyway.
-    w->_renderer = SDL_CreateRenderer(w->_window, -1, 0);
-    if (!w->_renderer) w->_renderer = SDL_CreateRenderer(w->_window, -1, SDL_RENDERER_SOFTWARE);
+    w->_renderer = SDL_CreateRenderer(w->_window, -1, SDL_RENDERER_SOFTWARE);
+    if (!w->_renderer) w->_renderer = SDL_CreateRenderer(w->_window, -1, 0);
     if (!w->_renderer) {
         Log::Error(Format("shell: cannot draw into the window ({})", SDL_GetError()));
         return nullptr;

@@ -52,6 +52,10 @@ FontLibrary::FontLibrary() {
 FontLibrary::~FontLibrary() {
     for (auto& [name, face] : _assets) pango_font_description_free(face.description);
     if (_context) g_object_unref(_context);
+    // Let go of the font map and fontconfig's caches, so a run ends with nothing held (leak checks
+    // in the sanitizer build see the process as it really is).
+    pango_cairo_font_map_set_default(nullptr);
+    FcFini();
 }
 
 void FontLibrary::Register(std::string_view asset, std::string_view family, int weight) {

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# `drawfix play` in a real window on a private Xvfb display: it shows the gallery letterboxed,
+# takes a mouse click on a button (the button's label changes), and quits with status 0 on Esc
+# and on SIGTERM, leaving the preferences store in the data folder.
+set -euo pipefail
+drawfix=${1:?usage: window_play.sh DRAWFIX}
+for tool in Xvfb xdotool import convert; do
+  command -v "$tool" >/dev/null || { echo "window_play: $tool is missing (scripts/setup installs it)"; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+play_pid=""
+cleanup() {
+  [[ -n "$play_pid" ]] && kill "$play_pid" 2>/dev/null || true
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A free display number, chosen by the server itself.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 800x1000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
+export DISPLAY=":$(head -n1 "$work/display")"
+[[ "$DISPLAY" != ":" ]] || { echo "window_play: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+
+# Waits until the window exists and has drawn (its middle is no longer black).
+start_play() {
+  "$drawfix" play --data-dir "$work/data" --window 450x800 2>"$work/play.log" &
+  play_pid=$!
+  for _ in $(seq 200); do
+    if xdotool search --name '^DrawFix$' >/dev/null 2>&1; then break; fi
+    sleep 0.05
+  done
+  xdotool search --name '^DrawFix$' >/dev/null || { echo "window_play: no window"; cat "$work/play.log"; exit 1; }
+  sleep 0.5
+}
+
+pixel() {  # pixel X Y FILE -> "r,g,b"
+  convert "$3" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:
+}
+near() {  # near "r,g,b" "r,g,b": every channel within 24
+  IFS=, read -r a1 a2 a3 <<<"$1"; IFS=, read -r b1 b2 b3 <<<"$2"
+  for d in $((a1 - b1)) $((a2 - b2)) $((a3 - b3)); do (( d < -24 || d > 24 )) && return 1; done
+  return 0
+}
+
+start_play
+wid=$(xdotool search --name '^DrawFix$' | head -n1)
+eval "$(xdotool getwindowgeometry --shell "$wid")"  # X Y WIDTH HEIGHT
+import -window root "$work/before.png"
+
+# The gallery's header is blue, its page cream; a 450x800 window holds the 1080x1920 canvas exactly.
+header=$(pixel $((X + 20)) $((Y + 20)) "$work/before.png")
+page=$(pixel $((X + WIDTH / 2)) $((Y + HEIGHT * 30 / 100)) "$work/before.png")
+near "$header" "61,122,214" || { echo "window_play: header is $header, not blue"; exit 1; }
+near "$page" "244,239,230" || { echo "window_play: page is $page, not cream"; exit 1; }
+
+# Click the first button: canvas (160, 1400) in a 1080x1920 canvas shown 450 wide.
+bx=$((X + 160 * WIDTH / 1080)); by=$((Y + HEIGHT - 1400 * HEIGHT / 1920))
+xdotool mousemove "$bx" "$by" click 1
+for _ in $(seq 100); do grep -q "gallery: button clicked (1)" "$work/play.log" && break; sleep 0.05; done
+grep -q "gallery: button clicked (1)" "$work/play.log" || { echo "window_play: the click did not reach the button"; cat "$work/play.log"; exit 1; }
+sleep 0.3
+import -window root "$work/after.png"
+changed=$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1 || true)
+(( ${changed%% *} > 100 )) || { echo "window_play: the screen did not change after the click ($changed pixels)"; exit 1; }
+
+# Esc quits with status 0.
+xdotool key --window "$wid" Escape
+status=0; wait "$play_pid" || status=$?; play_pid=""
+(( status == 0 )) || { echo "window_play: Esc ended with status $status"; cat "$work/play.log"; exit 1; }
+[[ -f "$work/data/prefs.sqlite" ]] || { echo "window_play: no preferences store after quitting"; exit 1; }
+grep -q "shell: first frame presented after" "$work/play.log" || { echo "window_play: no first frame"; exit 1; }
+
+# SIGTERM quits with status 0 too.
+start_play
+kill -TERM "$play_pid"
+status=0; wait "$play_pid" || status=$?; play_pid=""
+(( status == 0 )) || { echo "window_play: SIGTERM ended with status $status"; cat "$work/play.log"; exit 1; }
+
+grep "shell: first frame presented after" "$work/play.log" | tail -n1
+echo "window_play: ok"
