@@ -9,6 +9,7 @@ namespace engine::ui {
 void Canvas::OnCreate() {
     _rect = Owner().GetComponent<UiRect>();
     if (!_rect) _rect = &Owner().AddComponent<UiRect>();
+    _rect->_canvas = this;
     _system = FindUi();
     if (_system) _system->Register(*this);
     Fit();
@@ -16,6 +17,7 @@ void Canvas::OnCreate() {
 
 Canvas::~Canvas() {
     if (_system) _system->Unregister(*this);
+    if (_rect && _rect->_canvas == this) _rect->_canvas = nullptr;
 }
 
 float Canvas::ScaleFactor() const {

@@ -5,10 +5,18 @@
 
 namespace engine::ui {
 
+void ClipRect::OnCreate() {
+    Rect()._clip = this;
+}
+
+ClipRect::~ClipRect() {
+    if (_rect && _rect->_clip == this) _rect->_clip = nullptr;
+}
+
 UiRect& ClipRect::Rect() const {
-    UiRect* r = Owner().GetComponent<UiRect>();
-    if (!r) r = &Owner().AddComponent<UiRect>();
-    return *r;
+    if (!_rect) _rect = Owner().GetComponent<UiRect>();
+    if (!_rect) _rect = &Owner().AddComponent<UiRect>();
+    return *_rect;
 }
 
 bool ClipRect::Passes(Vec2 world) const {

@@ -11,9 +11,16 @@ class UiRect;
 
 class ClipRect final : public Component {
 public:
+    ~ClipRect() override;
     UiRect& Rect() const;
     // True when the world point lies inside the clipping rectangle.
     bool Passes(Vec2 world) const;
+
+protected:
+    void OnCreate() override;
+
+private:
+    mutable UiRect* _rect = nullptr;
 };
 
 }  // namespace engine::ui

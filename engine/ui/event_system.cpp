@@ -116,20 +116,14 @@ bool DrawnAfter(const HitKey& a, const HitKey& b) {
     return a.length > b.length;  // a child is drawn after its parent
 }
 
-// Checks the clipping rectangles above a graphic and finds its root canvas.
-bool PassesClipsAndFindCanvas(const SceneObject& object, Vec2 world, Canvas*& root) {
+// Checks the clipping rectangles above a graphic and finds its root canvas (the topmost one).
+bool PassesClipsAndFindCanvas(const UiRect& rect, Vec2 world, Canvas*& root) {
     root = nullptr;
-    for (const SceneObject* o = object.Parent(); o; o = o->Parent()) {
-        for (const auto& c : o->Components()) {
-            if (auto* clip = dynamic_cast<ClipRect*>(c.get())) {
-                if (clip->IsActiveAndEnabled() && !clip->Passes(world)) return false;
-            } else if (auto* canvas = dynamic_cast<Canvas*>(c.get())) {
-                if (canvas->IsActiveAndEnabled()) root = canvas;
-            }
-        }
-    }
-    if (Canvas* own = object.GetComponent<Canvas>(); own && own->IsActiveAndEnabled()) {
-        if (!root) root = own;
+    if (Canvas* own = rect.GetCanvas(); own && own->IsActiveAndEnabled()) root = own;
+    for (const UiRect* r = rect.ParentRect(); r; r = r->ParentRect()) {
+        if (const ClipRect* clip = r->Clip(); clip && clip->IsActiveAndEnabled() && !clip->Passes(world))
+            return false;
+        if (Canvas* canvas = r->GetCanvas(); canvas && canvas->IsActiveAndEnabled()) root = canvas;
     }
     return true;
 }
@@ -153,17 +147,18 @@ void EventSystem::RaycastAll(Vec2 screen, std::vector<RaycastResult>& out, Layer
     const std::span<Canvas* const> canvases = _ui.Canvases();
     const std::span<Graphic* const> graphics = _ui.Graphics();
     const std::span<UiRect* const> rects = _ui.GraphicRects();
+    const std::uint64_t epoch = _ui.Epoch();
     for (std::size_t i = 0; i < graphics.size(); ++i) {
         const UiRect& rect = *rects[i];
         Vec2 local;
-        if (!rect.ContainsWorldPoint(world, local)) continue;
+        if (!rect.HitTest(world, local, epoch)) continue;
         Graphic* g = graphics[i];
         if (!g->IsRaycastTarget()) continue;
         const SceneObject& object = g->Owner();
         if (!mask.Contains(object.Layer()) || !g->IsActiveAndEnabled()) continue;
         if (!g->HitsLocalPoint(local)) continue;
         Canvas* canvas = nullptr;
-        if (!PassesClipsAndFindCanvas(object, world, canvas) || !canvas) continue;
+        if (!PassesClipsAndFindCanvas(rect, world, canvas) || !canvas) continue;
         if (!canvas->eventMask.Contains(object.Layer())) continue;
         Hit& h = hits.emplace_back();
         h.result.object = object.GetHandle();
@@ -191,20 +186,26 @@ void EventSystem::RaycastAll(Vec2 screen, std::vector<RaycastResult>& out, Layer
         FillPath(object, h.key);
     }
 
-    std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
-        if (a.key.kind != b.key.kind) return a.key.kind == RaycasterKind::Graphic;
-        if (a.key.kind == RaycasterKind::Graphic) {
-            if (a.key.canvasOrder != b.key.canvasOrder) return a.key.canvasOrder > b.key.canvasOrder;
-            if (a.key.canvasIndex != b.key.canvasIndex) return a.key.canvasIndex > b.key.canvasIndex;
+    // Sort positions, not the hits themselves: a hit carries its whole draw-order path.
+    std::vector<std::uint32_t>& order = _order;
+    order.resize(hits.size());
+    for (std::size_t i = 0; i < hits.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
+    std::sort(order.begin(), order.end(), [&hits](std::uint32_t ia, std::uint32_t ib) {
+        const HitKey& a = hits[ia].key;
+        const HitKey& b = hits[ib].key;
+        if (a.kind != b.kind) return a.kind == RaycasterKind::Graphic;
+        if (a.kind == RaycasterKind::Graphic) {
+            if (a.canvasOrder != b.canvasOrder) return a.canvasOrder > b.canvasOrder;
+            if (a.canvasIndex != b.canvasIndex) return a.canvasIndex > b.canvasIndex;
         }
-        return DrawnAfter(a.key, b.key);
+        return DrawnAfter(a, b);
     });
 
     out.reserve(hits.size());
     int depthGraphic = 0, depthArea = 0;
     for (const Hit& h : hits) (h.key.kind == RaycasterKind::Graphic ? depthGraphic : depthArea)++;
-    for (std::size_t i = 0; i < hits.size(); ++i) {
-        RaycastResult r = hits[i].result;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        RaycastResult r = hits[order[i]].result;
         r.depth = (r.raycaster == RaycasterKind::Graphic ? --depthGraphic : --depthArea);
         r.index = static_cast<int>(i);
         out.push_back(r);

@@ -9,6 +9,7 @@
 // touch hovers only while it is down.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/handle.h"
@@ -106,6 +107,7 @@ private:
     Pointer _pointer;
     mutable std::vector<RaycastResult> _scratch;
     mutable std::vector<Hit> _hits;
+    mutable std::vector<std::uint32_t> _order;
     std::vector<Handle<SceneObject>> _chain;
 };
 

@@ -23,6 +23,9 @@
 
 namespace engine::ui {
 
+class ClipRect;
+class Canvas;
+
 class UiRect final : public Component {
 public:
     // --- layout values, relative to the parent's rectangle
@@ -77,9 +80,11 @@ public:
     // True when the screen point lies in the rectangle (edges included), rotated or not.
     bool ContainsScreenPoint(Vec2 screen) const;
     bool ContainsWorldPoint(Vec2 world) const;
-    // The same test, also handing back the point in local space (raycasts).
-    bool ContainsWorldPoint(Vec2 world, Vec2& local) const {
-        Ensure();
+    // The same test for raycasts over many rectangles, handing back the point in local space.
+    // The caller reads the UI's epoch once; a parent changed behind the UI's back in the current
+    // frame phase is not looked for here (the UI looks at every phase it runs in).
+    bool HitTest(Vec2 world, Vec2& local, std::uint64_t epoch) const {
+        if (epoch == 0 || _epoch != epoch) Refresh(epoch);
         local = _inverse.Apply(world);
         return Rect{-_pivot.x * _size.x, -_pivot.y * _size.y, _size.x, _size.y}.Contains(local);
     }
@@ -103,7 +108,13 @@ public:
     // Grows whenever this rectangle's cached geometry was recomputed; renderers compare it.
     std::uint64_t GeometryVersion() const;
 
+    // The clipping rectangle and canvas on this object, if any (they tell the rectangle themselves).
+    ClipRect* Clip() const { return _clip; }
+    Canvas* GetCanvas() const { return _canvas; }
+
 private:
+    friend class ClipRect;
+    friend class Canvas;
     void Changed();
     void Ensure() const {
         const std::uint64_t epoch = CurrentEpoch();
@@ -113,9 +124,14 @@ private:
     static std::uint64_t CurrentEpoch();
     void Refresh(std::uint64_t epoch) const;
 
+    // What a raycast reads, together: the stamp, the inverse map, the pivot and the size.
+    mutable std::uint64_t _epoch = 0;
+    mutable Affine _inverse;
+    Vec2 _pivot{0.5f, 0.5f};
+    mutable Vec2 _size;
+
     Vec2 _anchorMin{0.5f, 0.5f};
     Vec2 _anchorMax{0.5f, 0.5f};
-    Vec2 _pivot{0.5f, 0.5f};
     Vec2 _sizeDelta{100.0f, 100.0f};
     Vec2 _anchoredPosition;
     float _localZ = 0.0f;
@@ -125,19 +141,18 @@ private:
     // Cache, good while _epoch matches the UI's and the object's parent is the one seen. When the
     // epoch moves on, a rectangle recomputes only if its own values or its parent's geometry
     // changed; otherwise it just takes the new stamp.
-    mutable std::uint64_t _epoch = 0;
     mutable std::uint64_t _version = 0;
     mutable std::uint64_t _parentVersion = 0;
     mutable bool _dirty = true;
     mutable const SceneObject* _parentObject = nullptr;
     mutable UiRect* _parent = nullptr;
     mutable Handle<UiRect> _parentHandle;
-    mutable Vec2 _size;
     mutable Vec2 _localPivot;
     mutable float _worldRotation = 0.0f;
     mutable Vec3 _lossyScale{1.0f, 1.0f, 1.0f};
     mutable Affine _world;
-    mutable Affine _inverse;
+    ClipRect* _clip = nullptr;
+    Canvas* _canvas = nullptr;
 };
 
 }  // namespace engine::ui
