@@ -1,7 +1,8 @@
 // The order of the messages follows the phone SDK: a load answers once, loaded or failed; a show
-// sends its start, then exactly one of close or failure. A show that fails sends only the
-// failure (it never reached the screen, so there is no start to report). A rewarded video closes
-// with "True" when the reward was earned and "False" otherwise, after its end and reward notices.
+// sends its start, then exactly one of close or failure. A show the dice fail starts and then
+// fails while playing (half a second in, at most half the ad's time); a show asked for with nothing
+// loaded fails at once, with no start. A rewarded video closes with "True" when the reward was
+// earned and "False" otherwise, after its end and reward notices.
 // `neverClose` leaves a show on screen with no close at all, which is what the ad watchdog is for.
 #include "game/sdk/desktop/test_ad_network.h"
 
@@ -88,34 +89,40 @@ void TestAdNetwork::Pump() {
 
 void TestAdNetwork::ShowInterstitial() {
     const bool fails = _dice.Roll(_config.showFailureRate);
-    if (!_interstitialCached || _showing != Showing::Nothing || fails) {
-        if (_showing == Showing::Nothing) _interstitialCached = false;  // a failed show uses the ad up
+    if (!_interstitialCached || _showing != Showing::Nothing) {
         At(0, "KVInterstitialAdsShowFail");
         return;
     }
     _interstitialCached = false;
+    At(0, "KVInterstitialAdShow");
+    if (fails) {
+        At(FailAfter(), "KVInterstitialAdsShowFail");
+        return;
+    }
     _showing = Showing::Interstitial;
     _showStarted = Now();
     _closesEarly = false;
     ++_showId;
-    At(0, "KVInterstitialAdShow");
     if (!_config.neverClose) At(_config.adDurationSeconds, "#end", std::to_string(_showId));
 }
 
 void TestAdNetwork::ShowVideo() {
     const bool fails = _dice.Roll(_config.showFailureRate);
     const bool early = _dice.Roll(_config.earlyCloseRate);
-    if (!_videoCached || _showing != Showing::Nothing || fails) {
-        if (_showing == Showing::Nothing) _videoCached = false;
+    if (!_videoCached || _showing != Showing::Nothing) {
         At(0, "KVVideoAdPlayFail");
         return;
     }
     _videoCached = false;
+    At(0, "KVVideoAdPlayStart");
+    if (fails) {
+        At(FailAfter(), "KVVideoAdPlayFail");
+        return;
+    }
     _showing = Showing::RewardedVideo;
     _showStarted = Now();
     _closesEarly = early;
     ++_showId;
-    At(0, "KVVideoAdPlayStart");
     // A viewer who gives up does so half-way through the countdown.
     if (!_config.neverClose)
         At(early ? _config.adDurationSeconds / 2 : _config.adDurationSeconds, "#end",
@@ -134,6 +141,10 @@ void TestAdNetwork::EndShow(bool earned) {
         At(0, "KVVideoAdDidRewardedSuccess");
     }
     At(0, "KVVideoAdPlayClosed", earned ? "True" : "False");
+}
+
+double TestAdNetwork::FailAfter() const {
+    return std::min(0.5, _config.adDurationSeconds / 2);
 }
 
 double TestAdNetwork::CountdownLeft() const {

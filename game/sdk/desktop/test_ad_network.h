@@ -55,6 +55,7 @@ private:
     void ShowInterstitial();
     void ShowVideo();
     void EndShow(bool earned);
+    double FailAfter() const;
     double Now() const { return _clock.realSeconds ? _clock.realSeconds() : 0; }
 
     TestAdsConfig _config;

@@ -59,7 +59,7 @@ TEST(AdFlow, InterstitialCallbackRunsExactlyOnceInEveryOutcome) {
     const Case cases[] = {
         {"loaded and closed", Ads(1, 0, 0, false), true, nullptr, 0},
         {"not loaded", Ads(0, 0, 0, false), false, "isready_iv_failure", 0},
-        {"show failure", Ads(1, 1, 0, false), false, "iv_ad_show_failed", 0},
+        {"show failure", Ads(1, 1, 0, false), true, "iv_ad_show_failed", 0},
         {"never closes", Ads(1, 0, 0, true), true, "iv_ad_show_failed", 5},
     };
     for (const Case& c : cases) {
@@ -101,7 +101,7 @@ TEST(AdFlow, RewardedVideoReportsSuccessOnlyWhenTheRewardWasEarned) {
         {"reward earned", Ads(1, 0, 0, false), 1, 0, true, true},
         {"closed early", Ads(1, 0, 1, false), 0, 1, true, true},
         {"not loaded", Ads(0, 0, 0, false), 0, 1, false, false},
-        {"show failure", Ads(1, 1, 0, false), 0, 1, false, false},
+        {"show failure", Ads(1, 1, 0, false), 0, 1, true, false},
         {"never closes", Ads(1, 0, 0, true), 0, 1, true, false},
     };
     for (const Case& c : cases) {

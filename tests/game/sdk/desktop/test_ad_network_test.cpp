@@ -61,7 +61,7 @@ TEST(TestAdNetwork, AnswersLoadsAndShowsWithThePhoneSdksMessagesInOrder) {
         {"interstitial show fails",
          Config(1, 1, 0, false),
          false,
-         {"t=1 KVInterstitialAdLoad()", "t=2 KVInterstitialAdsShowFail()"}},
+         {"t=1 KVInterstitialAdLoad()", "t=2 KVInterstitialAdShow()", "t=2.5 KVInterstitialAdsShowFail()"}},
         {"interstitial never closes",
          Config(1, 0, 0, true),
          false,
@@ -78,7 +78,7 @@ TEST(TestAdNetwork, AnswersLoadsAndShowsWithThePhoneSdksMessagesInOrder) {
         {"video show fails",
          Config(1, 1, 0, false),
          true,
-         {"t=1 KVVideoAdLoaded()", "t=2 KVVideoAdPlayFail()"}},
+         {"t=1 KVVideoAdLoaded()", "t=2 KVVideoAdPlayStart()", "t=2.5 KVVideoAdPlayFail()"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
