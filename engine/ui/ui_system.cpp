@@ -82,8 +82,14 @@ std::span<Canvas* const> UiSystem::Canvases() const {
     for (Canvas* c : _canvases)
         if (c->IsActiveAndEnabled() && !c->IsDestroyed() && !c->Owner().IsDestroyed())
             _sortedCanvases.push_back(c);
-    std::stable_sort(_sortedCanvases.begin(), _sortedCanvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // Insertion sort: a handful of canvases, kept stable, and no scratch buffer to allocate.
+    for (std::size_t i = 1; i < _sortedCanvases.size(); ++i) {
+        Canvas* c = _sortedCanvases[i];
+        std::size_t j = i;
+        for (; j > 0 && _sortedCanvases[j - 1]->sortingOrder > c->sortingOrder; --j)
+            _sortedCanvases[j] = _sortedCanvases[j - 1];
+        _sortedCanvases[j] = c;
+    }
     return _sortedCanvases;
 }
 
@@ -127,7 +133,6 @@ void UiSystem::Unregister(Area2D& area) {
 
 void UiSystem::Register(Canvas& canvas) {
     _canvases.push_back(&canvas);
-    _canvasOrderDirty = true;
 }
 
 void UiSystem::Unregister(Canvas& canvas) {

@@ -92,7 +92,6 @@ private:
     std::vector<Area2D*> _areas;
     std::vector<Canvas*> _canvases;
     mutable std::vector<Canvas*> _sortedCanvases;
-    mutable bool _canvasOrderDirty = true;
     std::vector<GridLayout*> _grids;
     Engine* _engine = nullptr;
     std::vector<Engine::SystemId> _systems;

@@ -120,6 +120,10 @@ TEST_F(UiTest, ScreenPointsConvertThroughTheScaleFactor) {
     ExpectNear(panel.LocalToScreen({500, 400, 0}), {270, 230});
     EXPECT_TRUE(panel.ContainsScreenPoint({20 + 249, 30 + 199}));
     EXPECT_FALSE(panel.ContainsScreenPoint({20 + 251, 30}));
+
+    // A new screen size refits the canvas: the panel keeps its canvas place, not its pixels.
+    ui->SetScreenSize(1080, 1920);
+    ExpectNear(panel.LocalToScreen({0, 0, 0}), {40, 60});
 }
 
 // The page-curl geometry works in a panel's local space from screen offsets; these must be exact.
