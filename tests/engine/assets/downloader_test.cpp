@@ -120,6 +120,7 @@ TEST_F(DownloaderTest, AnswersEachAddressWithItsBodyOrAClearError) {
         {server.Url("/big-announced"), "", "larger than the limit of 16384 bytes", small},
         {server.Url("/big-streamed"), "", "larger than the limit of 16384 bytes", small},
         {server.Url("/slow"), "", "timed out", impatient},
+        {"http://127.0.0.1:1/promo.gif", "", "connect", {}},  // nothing listens there
         {"ftp://127.0.0.1/promo.gif", "", "only http and https", {}},
         {"file:///etc/passwd", "", "file addresses are not allowed", {}},
         {"", "", "empty address", {}},
