@@ -25,5 +25,8 @@ int RunPlayCommand(AppContext& ctx);
 int RunGalleryCommand(AppContext& ctx);
 int RunPrefsCommand(AppContext& ctx);
 int RunAnalyticsCommand(AppContext& ctx);
+int RunAutoplayCommand(AppContext& ctx);
+int RunStagesCommand(AppContext& ctx);
+int RunReplayCommand(AppContext& ctx);
 
 }  // namespace app

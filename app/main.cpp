@@ -21,6 +21,9 @@ const Command COMMANDS[] = {
     {"gallery", app::RunGalleryCommand, "write a picture of every engine widget (--out FILE.png)"},
     {"prefs", app::RunPrefsCommand, "read and write the preferences store"},
     {"analytics", app::RunAnalyticsCommand, "counts of the analytics events written to the data folder"},
+    {"autoplay", app::RunAutoplayCommand, "play levels headless with real pointer strokes (--levels N)"},
+    {"stages", app::RunStagesCommand, "list, validate or preview the stage catalogue"},
+    {"replay", app::RunReplayCommand, "play a recorded session again (FILE.json [--shot FRAME:FILE.png])"},
 };
 
 std::filesystem::path DefaultDataDir() {

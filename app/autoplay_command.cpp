@@ -1,0 +1,177 @@
+// `drawfix autoplay --levels N [--from-level L] [--wrong-strokes K] [--out DIR]`: plays the game
+// headless on the fixed 1/60 s step, through the boot scene, as a player would: for each level K
+// strokes that must be refused, then the answer line, each as real pointer events (press, a drag
+// every frame, release) through the event system; then a tap on Next, the coin flight, the test ads
+// closing by themselves, and the next level. One line per level; with --out a PNG of each solved
+// level. --from-level L starts at level L (the cleared level is set to L - 1 first). Exit 0 when
+// every level went as expected, 1 when one did not, 2 on bad input.
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "app/app_context.h"
+#include "app/shell/runtime.h"
+#include "engine/core/log.h"
+#include "engine/prefs/prefs_store.h"
+#include "game/scenes/game_scene.h"
+#include "game/scenes/game_services.h"
+#include "game/scenes/pointer_driver.h"
+#include "game/scenes/stroke_path.h"
+#include "game/stage/path_generator.h"
+#include "game/stage/player_values.h"
+#include "game/stage/stage_manager.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* USAGE =
+    "usage: drawfix autoplay --levels N [--from-level L] [--wrong-strokes K] [--out DIR] [--data-dir DIR]\n";
+
+int Bad(const std::string& message) {
+    std::fprintf(stderr, "drawfix autoplay: %s\n%s", message.c_str(), USAGE);
+    return EXIT_BAD_INPUT;
+}
+
+bool ParseInt(std::string_view text, int lo, int hi, int& out) {
+    int v = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+const game::stage::StageDefinition* FindStage(const game::stage::StageCatalogue& catalogue, int id) {
+    for (const auto& s : catalogue.stages)
+        if (s.id == id) return &s;
+    return nullptr;
+}
+
+}  // namespace
+
+int RunAutoplayCommand(AppContext& ctx) {
+    int levels = 0, fromLevel = 0, wrong = 0;
+    std::filesystem::path out;
+    for (std::size_t i = 0; i < ctx.args.size(); ++i) {
+        const std::string_view arg = ctx.args[i];
+        const bool hasValue = i + 1 < ctx.args.size();
+        if (arg == "--levels" && hasValue) {
+            if (!ParseInt(ctx.args[++i], 1, 100000, levels)) return Bad("--levels wants a count from 1, got '" + ctx.args[i] + "'");
+        } else if (arg == "--from-level" && hasValue) {
+            if (!ParseInt(ctx.args[++i], 1, 1000000, fromLevel)) return Bad("--from-level wants a level from 1, got '" + ctx.args[i] + "'");
+        } else if (arg == "--wrong-strokes" && hasValue) {
+            if (!ParseInt(ctx.args[++i], 0, 100, wrong)) return Bad("--wrong-strokes wants 0 to 100, got '" + ctx.args[i] + "'");
+        } else if (arg == "--out" && hasValue) {
+            out = ctx.args[++i];
+        } else {
+            return Bad("unknown or incomplete argument '" + std::string(arg) + "'");
+        }
+    }
+    if (levels == 0) return Bad("--levels is needed");
+    std::optional<engine::LocalDateTime> now;
+    if (ctx.now) {
+        auto parsed = engine::ParseLocalDateTime(*ctx.now);
+        if (!parsed.ok()) return Bad("--now: " + parsed.error());
+        now = parsed.value();
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(ctx.dataDir, ec);
+    if (!out.empty()) std::filesystem::create_directories(out, ec);
+    if (ec) return Bad("cannot create a folder: " + ec.message());
+    engine::Log::OpenFile(ctx.dataDir / "logs");
+    engine::Log::SetStderrLevel(engine::LogLevel::Warning);
+
+    auto created = shell::Runtime::Create({.width = 1080, .height = 1920, .realTime = false, .dataDir = ctx.dataDir, .openPrefs = true});
+    if (!created.ok()) return Bad(created.error());
+    std::unique_ptr<shell::Runtime> rt = std::move(created).value();
+    // Only the shots asked for are rendered.
+    rt->Render().Detach();
+    if (fromLevel > 0) {
+        game::stage::ClearedStageLevel::SetValue(fromLevel - 1);
+        engine::prefs::FlushDirtyPrefs();
+    }
+    auto installed = game::scenes::GameServices::Install({.dataDir = ctx.dataDir, .contentDir = {}, .now = now, .windowed = false, .testAds = {}});
+    if (!installed.ok()) return Bad(installed.error());
+    std::unique_ptr<game::scenes::GameServices> services = std::move(installed).value();
+    engine::Engine& engine = rt->GetEngine();
+
+    auto step = [&engine] { engine.Step(); };
+    // Steps until `done` holds; false after `seconds` of game time without it.
+    auto until = [&engine](const std::function<bool()>& done, double seconds) {
+        const double end = engine.GetTime().time + seconds;
+        while (!done()) {
+            if (engine.GetTime().time > end) return false;
+            engine.Step();
+        }
+        return true;
+    };
+    auto fail = [&](const std::string& why) {
+        std::fprintf(stderr, "drawfix autoplay: %s\n", why.c_str());
+        services.reset();
+        rt.reset();
+        return EXIT_NOT_FOUND;
+    };
+
+    engine.LoadScene(game::scenes::BOOT_SCENE);
+    using game::stage::StageManager;
+    if (!until([] { return StageManager::Singleton.Get() && StageManager::Singleton->_currentLevel > 0; }, 30))
+        return fail("the game scene did not start");
+    game::scenes::PointerDriver pointer(rt->Ui(), step);
+    const int first = StageManager::Singleton->_currentLevel;
+    for (int level = first; level < first + levels; ++level) {
+        auto ready = [level] {
+            StageManager* m = StageManager::Singleton.Get();
+            return m && m->_currentLevel == level && !m->isSucceeded;
+        };
+        if (!until(ready, 120)) return fail(engine::Format("level {} did not start", level));
+        StageManager& manager = *StageManager::Singleton.Get();
+        const int stageId = manager.stageId;
+        const game::stage::StageDefinition* stage = FindStage(services->Catalogue(), stageId);
+        if (!stage) return fail(engine::Format("level {}: stage {} is not in the catalogue", level, stageId));
+        const std::vector<game::scenes::Stroke> wrongStrokes = game::scenes::WrongStrokes(*stage);
+        for (int k = 0; k < wrong; ++k) {
+            const game::scenes::Stroke& s = wrongStrokes[static_cast<std::size_t>(k) % wrongStrokes.size()];
+            pointer.Stroke(s.points);
+            engine.StepFrames(2);
+            if (StageManager::Singleton->isSucceeded)
+                return fail(engine::Format("level {} (stage {}): the wrong stroke '{}' solved it", level, stageId, s.name));
+            if (StageManager::Singleton->_wrongCount != k + 1)
+                return fail(engine::Format("level {} (stage {}): the wrong stroke '{}' was not scored", level, stageId, s.name));
+        }
+        pointer.Stroke(game::scenes::AnswerStroke(*stage).points);
+        engine.StepFrames(2);
+        if (!StageManager::Singleton->isSucceeded)
+            return fail(engine::Format("level {} (stage {}): the answer stroke was refused", level, stageId));
+        auto nextShown = [] {
+            StageManager* m = StageManager::Singleton.Get();
+            return m && m->_btnNext.Get() && m->_btnNext->Owner().IsActiveInHierarchy();
+        };
+        if (!until(nextShown, 5)) return fail(engine::Format("level {}: Next was not shown", level));
+        if (!out.empty()) {
+            rt->Render().RenderNow();
+            const auto file = out / ("level_" + game::stage::PathGenerator::Padded(level) + "_stage_" +
+                                     game::stage::PathGenerator::Padded(stageId) + ".png");
+            if (!rt->Render().GetRenderer().Capture().SavePng(file)) return fail("cannot write " + file.string());
+        }
+        const engine::ui::Vec3 next = StageManager::Singleton->_btnNext->Rect().Position();
+        pointer.Tap({next.x, next.y});
+        std::printf("level %d: stage %d solved after %d refused strokes\n", level, stageId, wrong);
+        std::fflush(stdout);
+    }
+    // The last Next: the reward lands and the level after the last one starts.
+    const int last = first + levels;
+    until([last] {
+        StageManager* m = StageManager::Singleton.Get();
+        return m && m->_currentLevel == last && !m->isSucceeded;
+    }, 120);
+    engine::prefs::FlushDirtyPrefs();
+    services.reset();
+    rt.reset();
+    engine::Log::CloseFile();
+    return EXIT_OK;
+}
+
+}  // namespace app
