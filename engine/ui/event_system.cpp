@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "engine/core/component.h"
 #include "engine/ui/area_2d.h"
@@ -274,6 +275,11 @@ void EventSystem::Sync(const PointerEvent& e) {
 }
 
 void EventSystem::Process(const PointerSample& sample) {
+    // Tools and replay files feed samples too; a position that is not a number would poison the
+    // strokes built from it.
+    if (!std::isfinite(sample.position.x) || !std::isfinite(sample.position.y) ||
+        !std::isfinite(sample.scrollDelta.x) || !std::isfinite(sample.scrollDelta.y))
+        return;
     if (_pointer.pressed && sample.pointerId != _pointer.id) return;  // one press at a time
     const bool touch = sample.pointerId != MOUSE_POINTER;
     if (!_pointer.pressed) {
@@ -294,7 +300,10 @@ void EventSystem::Process(const PointerSample& sample) {
     Move(sample, e);
     switch (sample.action) {
         case PointerAction::Down:
-            if (!_pointer.pressed) Press(e);
+            // A second down from the pointer that is already down means its release was lost (the
+            // window lost it): end that press without a click, then start the new one.
+            EndPress(e);
+            Press(e);
             break;
         case PointerAction::Up:
             if (_pointer.pressed) {
@@ -418,19 +427,23 @@ void EventSystem::UpdateHover(SceneObject* target, PointerEvent& e) {
     }
 }
 
+void EventSystem::EndPress(PointerEvent& e) {
+    if (!_pointer.pressed) return;
+    _pointer.pressed = false;
+    if (SceneObject* pressed = e.pointerPress.Get())
+        Execute<PointerUpHandler>(pressed, [&](PointerUpHandler& h) { h.OnPointerUp(e); });
+    if (SceneObject* drag = e.pointerDrag.Get(); drag && e.dragging)
+        Execute<EndDragHandler>(drag, [&](EndDragHandler& h) { h.OnEndDrag(e); });
+    e.pointerPress = {};
+    e.pointerDrag = {};
+    e.dragging = false;
+    e.eligibleForClick = false;
+    _pointer.rawPress = {};
+}
+
 void EventSystem::Cancel() {
     PointerEvent e = MakeEvent(PointerSample{PointerAction::Move, _pointer.id, _pointer.position, {}});
-    if (_pointer.pressed) {
-        _pointer.pressed = false;
-        if (SceneObject* pressed = e.pointerPress.Get())
-            Execute<PointerUpHandler>(pressed, [&](PointerUpHandler& h) { h.OnPointerUp(e); });
-        if (SceneObject* drag = e.pointerDrag.Get(); drag && e.dragging)
-            Execute<EndDragHandler>(drag, [&](EndDragHandler& h) { h.OnEndDrag(e); });
-        e.pointerPress = {};
-        e.pointerDrag = {};
-        e.dragging = false;
-        e.eligibleForClick = false;
-    }
+    EndPress(e);
     UpdateHover(nullptr, e);
     Sync(e);
 }

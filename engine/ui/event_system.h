@@ -6,7 +6,8 @@
 //     click go to the handlers described in pointer_handlers.h.
 // One press at a time: while a finger (or the mouse) is down, samples of any other pointer are
 // dropped, so a second finger never starts a second stroke. The mouse hovers without a press; a
-// touch hovers only while it is down.
+// touch hovers only while it is down. Samples with a position that is not a finite number are
+// dropped.
 #pragma once
 
 #include <cstdint>
@@ -51,8 +52,8 @@ public:
     void ProcessQueued();
     // Processes one sample at once.
     void Process(const PointerSample& sample);
-    // Forgets the pointer: exits what it hovers and ends a press or drag without a click (focus
-    // loss, a scene switch).
+    // Forgets the pointer: exits what it hovers and ends a press or drag without a click. The UI
+    // does this when the application loses focus or is paused, as the release may never come.
     void Cancel();
 
     // Every hit at a screen position over all raycasters, sorted topmost first: graphics of root
@@ -94,6 +95,7 @@ private:
     void Move(const PointerSample& sample, PointerEvent& e);
     void Press(PointerEvent& e);
     void Release(PointerEvent& e);
+    void EndPress(PointerEvent& e);
     void Scroll(const PointerSample& sample, PointerEvent& e);
     void UpdateHover(SceneObject* target, PointerEvent& e);
     PointerEvent MakeEvent(const PointerSample& sample);

@@ -41,6 +41,12 @@ void UiSystem::Attach(Engine& engine) {
         Invalidate();
         _events.ProcessQueued();
     }));
+    _focus = engine.FocusChanged().Subscribe([this](bool focused) {
+        if (!focused) _events.Cancel();
+    });
+    _pause = engine.PauseChanged().Subscribe([this](bool paused) {
+        if (paused) _events.Cancel();
+    });
     _systems.push_back(engine.AddSystem(FramePhase::LateUpdate, [this] {
         Invalidate();  // and again before layouts and drawing
         RunLayouts();
@@ -52,6 +58,8 @@ void UiSystem::Detach() {
         for (Engine::SystemId id : _systems) _engine->RemoveSystem(id);
     }
     _systems.clear();
+    _focus.Dispose();
+    _pause.Dispose();
     _engine = nullptr;
 }
 

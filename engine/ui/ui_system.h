@@ -1,7 +1,8 @@
 // UiSystem: the UI of a run, installed as Service<UiSystem> by the app (tests install their own
 // before they build any UI). It knows the screen size and the canvas scale factor, keeps the
 // canvases, graphics, 2D areas and grid layouts that are alive, owns the event system, and plugs
-// them into the frame loop: pointer input in the input phase, grid layouts after the late update.
+// them into the frame loop: pointer input in the input phase, grid layouts after the late update;
+// a press in progress is cancelled when the application loses focus or is paused.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/service.h"
+#include "engine/rx/subscription.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/vector.h"
 
@@ -95,6 +97,8 @@ private:
     std::vector<GridLayout*> _grids;
     Engine* _engine = nullptr;
     std::vector<Engine::SystemId> _systems;
+    rx::Subscription _focus;
+    rx::Subscription _pause;
 };
 
 // The installed UI, or nullptr.

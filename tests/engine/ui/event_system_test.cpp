@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -352,6 +355,52 @@ TEST_F(EventSystemTest, CancelEndsAPressWithoutAClick) {
     EXPECT_EQ(log, (std::vector<std::string>{"enter Box", "down Box", "begin Box", "drag Box", "up Box",
                                              "end Box", "exit Box"}));
     EXPECT_FALSE(events.IsPointerDown());
+}
+
+TEST_F(EventSystemTest, ALostReleaseDoesNotBlockTheNextPress) {
+    SceneObject& canvas = MakeCanvas();
+    std::vector<std::string> log;
+    ImageBox(canvas, "Box", 0, 0, 100, 100).Owner().AddComponent<Recorder>(log);
+    struct Case {
+        const char* name;
+        void (*lose)(EventSystemTest&);  // what happens instead of the release
+        int nextFinger;
+        Vec2 next;
+    };
+    const Case cases[] = {
+        {"the window loses focus",
+         [](EventSystemTest& t) { t.engine->SetApplicationFocus(false); },
+         1,
+         {60, 60}},
+        {"the app is paused", [](EventSystemTest& t) { t.engine->SetApplicationPause(true); }, 2, {60, 60}},
+        {"the same finger goes down again", [](EventSystemTest&) {}, 0, {50, 50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        events.Process({PointerAction::Down, 0, {50, 50}, {}});
+        c.lose(*this);
+        events.Process({PointerAction::Down, c.nextFinger, c.next, {}});
+        events.Process({PointerAction::Up, c.nextFinger, c.next, {}});
+        ASSERT_GE(log.size(), 3u);
+        EXPECT_EQ(log[2], "up Box");  // the lost press ends without a click
+        EXPECT_EQ(log.back(), "exit Box");
+        EXPECT_EQ(std::count(log.begin(), log.end(), "click Box"), 1);  // only the new tap clicks
+        EXPECT_FALSE(events.IsPointerDown());
+        engine->SetApplicationFocus(true);
+        engine->SetApplicationPause(false);
+    }
+}
+
+TEST_F(EventSystemTest, SamplesThatAreNotNumbersAreDropped) {
+    SceneObject& canvas = MakeCanvas();
+    std::vector<std::string> log;
+    ImageBox(canvas, "Box", 0, 0, 100, 100).Owner().AddComponent<Recorder>(log, true);
+    events.Process({PointerAction::Down, 0, {50, 50}, {}});
+    events.Process({PointerAction::Move, 0, {std::nanf(""), 50}, {}});
+    events.Process({PointerAction::Move, 0, {50, std::numeric_limits<float>::infinity()}, {}});
+    EXPECT_EQ(log, (std::vector<std::string>{"enter Box", "down Box"}));
+    EXPECT_EQ(events.PointerPosition(), (Vec2{50, 50}));
 }
 
 }  // namespace
