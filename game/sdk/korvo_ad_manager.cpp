@@ -56,8 +56,8 @@ bool KorvoAdManager::IsReachable() {
 }
 
 void KorvoAdManager::Init() {
-    // The log switch: our log has no global off, and IsDebugLog is on in this configuration.
-    static_assert(StaticOtherConfig::IsDebugLog, "the SDK's log switch is on in this build");
+    // The SDK's log switch. Our log is on unless a tool turned stderr off, so only "off" acts.
+    if constexpr (!StaticOtherConfig::IsDebugLog) engine::Log::SetStderr(false);
     if (m_initialized) return;
     m_initialized = true;
     NativeWidth = ParseStoredFloat(Prefs::NativeWidthSaved);
