@@ -11,6 +11,14 @@
 
 #include "engine/core/log.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// fontconfig keeps its caches until the process ends and cannot drop them while any font map
+// lives, so the sanitizer build's leak check is told they are known. Only that build has this.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+#endif
+
 namespace engine::render {
 
 FontLibrary::FontLibrary() {
@@ -52,10 +60,9 @@ FontLibrary::FontLibrary() {
 FontLibrary::~FontLibrary() {
     for (auto& [name, face] : _assets) pango_font_description_free(face.description);
     if (_context) g_object_unref(_context);
-    // Let go of the font map and fontconfig's caches, so a run ends with nothing held (leak checks
-    // in the sanitizer build see the process as it really is).
+    // Let go of the font map, so a run ends with nothing of ours held. (FcFini would go further
+    // but aborts while any other font map in the process still holds a face.)
     pango_cairo_font_map_set_default(nullptr);
-    FcFini();
 }
 
 void FontLibrary::Register(std::string_view asset, std::string_view family, int weight) {
