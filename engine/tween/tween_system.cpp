@@ -247,8 +247,14 @@ bool TweenSystem::ApplyAt(std::uint32_t slot, float t) {
     int loop = 0;
     float local = d;
     if (d > 0 && t < TotalTime(r)) {
-        loop = static_cast<int>(std::floor(t / d));
-        local = t - static_cast<float>(loop) * d;
+        // t is never negative, so truncating is flooring (and floorf is a tenth of the frame
+        // without SSE4.1); most tweens are in their first loop anyway.
+        if (t >= d) {
+            loop = static_cast<int>(t / d);
+            local = std::min(t - static_cast<float>(loop) * d, d);
+        } else {
+            local = t;
+        }
     } else if (r.loops > 0) {
         loop = r.loops - 1;
     }
