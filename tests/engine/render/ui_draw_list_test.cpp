@@ -1,0 +1,129 @@
+#include "engine/render/ui_draw_list.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/render/font_library.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/clip_rect.h"
+#include "engine/ui/outline.h"
+#include "engine/ui/text_label.h"
+#include "tests/engine/render/golden.h"
+#include "tests/engine/ui/ui_fixture.h"
+
+namespace engine::render {
+namespace {
+
+using Kind = DrawItem::Kind;
+
+FontLibrary& Fonts() {
+    static FontLibrary fonts;
+    return fonts;
+}
+
+struct UiDrawListTest : ui::testing::UiTest {
+    SceneObject& canvas = MakeCanvas();
+    DrawList list;
+
+    void Build(int w = 540, int h = 960) {
+        ui->SetScreenSize(w, h);
+        engine->Step();
+        UiDrawListBuilder().Build(*ui, w, h, list);
+    }
+};
+
+TEST_F(UiDrawListTest, ListsGraphicsInSiblingOrderWithClipsAroundChildren) {
+    ImageBox(canvas, "Back", 0, 0, 1080, 1920);
+    ui::UiRect& panel = ImageBox(canvas, "Panel", 100, 100, 400, 400);
+    panel.Owner().AddComponent<ui::ClipRect>();
+    ImageBox(panel.Owner(), "Inside", 0, 0, 100, 100);
+    ImageBox(canvas, "Hidden", 0, 0, 10, 10).Owner().SetActive(false);
+    ImageBox(canvas, "Clear", 0, 0, 10, 10).Owner().GetComponent<ui::Image>()->SetColor(ui::Color::Clear());
+    Box(canvas, "Stroke", 0, 0, 10, 10).Owner().AddComponent<LineRenderer>();
+    Box(canvas, "Label", 0, 0, 300, 80).Owner().AddComponent<ui::TextLabel>("你好");
+    Build();
+
+    const Kind expected[] = {Kind::Box,     Kind::Box, Kind::PushClip, Kind::Box,
+                             Kind::PopClip, Kind::Ink, Kind::Text};
+    ASSERT_EQ(list.Size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(list.Items()[i].kind, expected[i]) << i;
+    EXPECT_EQ(list.Items()[6].text, "你好");
+}
+
+TEST_F(UiDrawListTest, MapsBoxesFromCanvasUnitsToFramePixelsFromTheTop) {
+    ui::UiRect& box = ImageBox(canvas, "Box", 100, 200, 300, 400);
+    ui::UiRect& turned = ImageBox(canvas, "Turned", 500, 500, 200, 100);
+    turned.SetPivot({0.5f, 0.5f});
+    turned.SetAnchoredPosition({600, 550});
+    turned.SetLocalRotation(90);
+    Build(540, 960);  // half the reference size
+
+    const DrawItem& a = list.Items()[0];
+    double x = 0, y = 0;
+    cairo_matrix_transform_point(&a.transform, &x, &y);  // the box's top-left corner
+    EXPECT_NEAR(x, 50, 1e-3);
+    EXPECT_NEAR(y, 960 - (200 + 400) / 2.0, 1e-3);
+    x = a.width;
+    y = a.height;
+    cairo_matrix_transform_point(&a.transform, &x, &y);  // bottom-right
+    EXPECT_NEAR(x, 200, 1e-3);
+    EXPECT_NEAR(y, 960 - 100, 1e-3);
+
+    // Turned a quarter counter-clockwise about its centre: its top-left corner lands lower-left.
+    const DrawItem& b = list.Items()[1];
+    x = 0;
+    y = 0;
+    cairo_matrix_transform_point(&b.transform, &x, &y);
+    EXPECT_NEAR(x, (600 - 50) / 2.0, 1e-2);
+    EXPECT_NEAR(y, 960 - (550 - 100) / 2.0, 1e-2);
+    (void)box;
+}
+
+TEST_F(UiDrawListTest, RendersAUiSceneLikeItsGolden) {
+    ImageBox(canvas, "Back", 0, 0, 1080, 1920)
+        .Owner()
+        .GetComponent<ui::Image>()
+        ->SetColor(ui::Color::Hex(0xf4efe6));
+    ui::UiRect& card = ImageBox(canvas, "Card", 140, 1100, 800, 500);
+    card.Owner().GetComponent<ui::Image>()->SetColor(ui::Color::Hex(0x3d7ad6));
+    auto& outline = card.Owner().AddComponent<ui::Outline>();
+    outline.effectColor = ui::Color::Hex(0x000000, 0.5f);
+    outline.effectDistance = {12, -12};
+    auto& label =
+        Box(card.Owner(), "Title", 0, 0, 800, 500).Owner().AddComponent<ui::TextLabel>("一笔 ひと筆 One");
+    label.SetFontSize(96);
+    label.SetColor(ui::Color::White());
+
+    ui::UiRect& clip = Box(canvas, "Clip", 340, 300, 400, 400);
+    clip.SetPivot({0.5f, 0.5f});
+    clip.SetAnchoredPosition({540, 600});
+    clip.SetLocalRotation(30);
+    clip.Owner().AddComponent<ui::ClipRect>();
+    ImageBox(clip.Owner(), "Wide", -200, 150, 800, 100)
+        .Owner()
+        .GetComponent<ui::Image>()
+        ->SetColor(ui::Color::Hex(0xe84a5f));
+
+    auto& line = Box(canvas, "Stroke", 0, 0, 10, 10).Owner().AddComponent<LineRenderer>();
+    line.SetWidth(40);
+    line.SetColor(ui::Color::Hex(0x2b2d42));
+    for (int i = 0; i <= 30; ++i)
+        line.AddPosition({100.0f + 880.0f * i / 30, 950 + 80 * std::sin(i * 0.5f), 0});
+
+    ui->SetScreenSize(360, 640);
+    RenderSystem render(Fonts(), 360, 640);
+    engine->Step();
+    ASSERT_TRUE(render.RenderNow());
+    EXPECT_TRUE(testing::MatchesGolden(render.GetRenderer().Frame(), "ui_scene"));
+    EXPECT_FALSE(render.RenderNow()) << "nothing changed, nothing drawn";
+
+    card.SetAnchoredPosition({140, 1000});
+    engine->Step();
+    EXPECT_TRUE(render.RenderNow());
+    EXPECT_LT(render.GetRenderer().Stats().pixelsDamaged, 360 * 640 / 2);
+}
+
+}  // namespace
+}  // namespace engine::render
