@@ -7,6 +7,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/grid_layout.h"
+#include "engine/ui/ui_rect.h"
 
 namespace engine::ui {
 
@@ -87,9 +88,14 @@ void UiSystem::SetScreenSize(int width, int height) {
 
 std::span<Canvas* const> UiSystem::Canvases() const {
     _sortedCanvases.clear();
-    for (Canvas* c : _canvases)
-        if (c->IsActiveAndEnabled() && !c->IsDestroyed() && !c->Owner().IsDestroyed())
-            _sortedCanvases.push_back(c);
+    for (Canvas* c : _canvases) {
+        if (!c->IsActiveAndEnabled() || c->IsDestroyed()) continue;
+        // A canvas inside another one is drawn as part of that one's tree.
+        bool nested = false;
+        for (const UiRect* r = c->Rect().ParentRect(); r && !nested; r = r->ParentRect())
+            nested = r->GetCanvas() != nullptr;
+        if (!nested) _sortedCanvases.push_back(c);
+    }
     // Insertion sort: a handful of canvases, kept stable, and no scratch buffer to allocate.
     for (std::size_t i = 1; i < _sortedCanvases.size(); ++i) {
         Canvas* c = _sortedCanvases[i];

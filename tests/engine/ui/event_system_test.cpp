@@ -178,6 +178,17 @@ TEST_F(EventSystemTest, TheTopmostHitFollowsDrawOrderAndClipping) {
     EXPECT_EQ(events.RaycastTop({300, 300}).Object()->Name(), "Back");
 }
 
+TEST_F(EventSystemTest, OnlyRootCanvasesAreListed) {
+    SceneObject& root = MakeCanvas("Root");
+    UiRect& panel = ImageBox(root, "Panel", 0, 0, 100, 100);
+    panel.Owner().AddComponent<Canvas>();  // a canvas inside another: drawn with it
+    MakeCanvas("Overlay", -1);
+    std::vector<std::string> names;
+    for (Canvas* c : ui->Canvases()) names.push_back(c->Owner().Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Overlay", "Root"}));
+    EXPECT_EQ(Names(events.RaycastAll({50, 50})), (std::vector<std::string>{"Panel"}));
+}
+
 TEST_F(EventSystemTest, AreasOnLayersAnswerAfterGraphics) {
     SceneObject& canvas = MakeCanvas();
     ImageBox(canvas, "Image", 0, 0, 400, 400);
