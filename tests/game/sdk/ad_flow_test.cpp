@@ -55,12 +55,13 @@ TEST(AdFlow, InterstitialCallbackRunsExactlyOnceInEveryOutcome) {
         bool shown;             // "iv_ad_show" written, audio paused on the way
         const char* failEvent;  // the failure event written, or nullptr
         double watchdog;        // seconds of the watchdog setting (0: default)
+        bool reloaded;          // a new interstitial is ready afterwards
     };
     const Case cases[] = {
-        {"loaded and closed", Ads(1, 0, 0, false), true, nullptr, 0},
-        {"not loaded", Ads(0, 0, 0, false), false, "isready_iv_failure", 0},
-        {"show failure", Ads(1, 1, 0, false), true, "iv_ad_show_failed", 0},
-        {"never closes", Ads(1, 0, 0, true), true, "iv_ad_show_failed", 5},
+        {"loaded and closed", Ads(1, 0, 0, false), true, nullptr, 0, true},
+        {"not loaded", Ads(0, 0, 0, false), false, "isready_iv_failure", 0, false},
+        {"show failure", Ads(1, 1, 0, false), true, "iv_ad_show_failed", 0, true},
+        {"never closes", Ads(1, 0, 0, true), true, "iv_ad_show_failed", 5, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -82,6 +83,8 @@ TEST(AdFlow, InterstitialCallbackRunsExactlyOnceInEveryOutcome) {
         // The pacing clock restarts only on a close.
         const bool closed = c.shown && !c.failEvent;
         EXPECT_EQ(game::sdk::KorvoInterstitialTimer::Instance()->startedTime > 0, closed);
+        // Every outcome starts a new load; the stuck show keeps the network from filling it.
+        EXPECT_EQ(game::sdk::KorvoSDKAdapter::Instance()->IsReadyIntersitial(), c.reloaded);
         if (c.watchdog > 0) {
             EXPECT_EQ(log.Count("reporting it as failed"), 1u);
             EXPECT_EQ(world.Network().OnScreen(), game::sdk::desktop::TestAdNetwork::Showing::Interstitial);
@@ -96,13 +99,14 @@ TEST(AdFlow, RewardedVideoReportsSuccessOnlyWhenTheRewardWasEarned) {
         int successes, failures;
         bool shown;
         bool timerRestarted;  // a close restarts the pacing clock
+        bool reloaded;        // a close loads the next video
     };
     const Case cases[] = {
-        {"reward earned", Ads(1, 0, 0, false), 1, 0, true, true},
-        {"closed early", Ads(1, 0, 1, false), 0, 1, true, true},
-        {"not loaded", Ads(0, 0, 0, false), 0, 1, false, false},
-        {"show failure", Ads(1, 1, 0, false), 0, 1, true, false},
-        {"never closes", Ads(1, 0, 0, true), 0, 1, true, false},
+        {"reward earned", Ads(1, 0, 0, false), 1, 0, true, true, true},
+        {"closed early", Ads(1, 0, 1, false), 0, 1, true, true, true},
+        {"not loaded", Ads(0, 0, 0, false), 0, 1, false, false, false},
+        {"show failure", Ads(1, 1, 0, false), 0, 1, true, false, false},
+        {"never closes", Ads(1, 0, 0, true), 0, 1, true, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,6 +125,7 @@ TEST(AdFlow, RewardedVideoReportsSuccessOnlyWhenTheRewardWasEarned) {
         EXPECT_EQ(world.Count("umeng", "ad_button_click"), 1);
         EXPECT_EQ(world.Count("umeng", "rv_ad_show"), c.shown ? 1 : 0);
         EXPECT_EQ(game::sdk::KorvoInterstitialTimer::Instance()->startedTime > 0, c.timerRestarted);
+        EXPECT_EQ(game::sdk::KorvoSDKAdapter::Instance()->IsReadyVideo(), c.reloaded);
     }
 }
 
