@@ -25,7 +25,9 @@ struct RuntimeDef {
 class Runtime {
 public:
     // Fails (with the store's message) only when the preferences were asked for and cannot open.
-    static engine::Result<std::unique_ptr<Runtime>> Create(const RuntimeDef& def);
+    // fonts: made beforehand (on a worker, while the window opened); made here when empty.
+    static engine::Result<std::unique_ptr<Runtime>> Create(
+        const RuntimeDef& def, std::unique_ptr<engine::render::FontLibrary> fonts = nullptr);
     ~Runtime();
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;

@@ -23,8 +23,10 @@ namespace engine::render {
 
 FontLibrary::FontLibrary() {
     FcInit();
-    PangoFontMap* map = pango_cairo_font_map_get_default();
-    _context = pango_font_map_create_context(map);
+    // A font map of our own rather than the thread's default, so the library can be made on a
+    // worker while the window opens and then be used on the main thread.
+    _fontMap = pango_cairo_font_map_new();
+    _context = pango_font_map_create_context(_fontMap);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
@@ -60,9 +62,7 @@ FontLibrary::FontLibrary() {
 FontLibrary::~FontLibrary() {
     for (auto& [name, face] : _assets) pango_font_description_free(face.description);
     if (_context) g_object_unref(_context);
-    // Let go of the font map, so a run ends with nothing of ours held. (FcFini would go further
-    // but aborts while any other font map in the process still holds a face.)
-    pango_cairo_font_map_set_default(nullptr);
+    if (_fontMap) g_object_unref(_fontMap);
 }
 
 void FontLibrary::Register(std::string_view asset, std::string_view family, int weight) {

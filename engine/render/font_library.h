@@ -1,6 +1,7 @@
 // Font assets by name ("Default", "CN", "JP" ...) mapped to installed families, and the Pango
 // context every label lays out in. Made once at start: the first CJK layout in a process costs
-// about 10 ms, which belongs before the first frame, not in it.
+// about 10 ms, which belongs before the first frame, not in it. It may be made on another thread
+// (while the window opens) and handed to the main thread, which alone uses it from then on.
 #pragma once
 
 #include <pango/pango.h>
@@ -39,6 +40,7 @@ private:
     };
     std::map<std::string, Face, std::less<>> _assets;
     std::map<std::string, bool, std::less<>> _warned;
+    PangoFontMap* _fontMap = nullptr;
     PangoContext* _context = nullptr;
 };
 
