@@ -31,6 +31,7 @@ protected:
     void OnCreate() override;
 
 private:
+    friend class UiRect;
     friend class UiSystem;
     UiSystem* _system = nullptr;
     mutable UiRect* _rect = nullptr;

@@ -20,6 +20,7 @@ protected:
     void OnCreate() override;
 
 private:
+    friend class UiRect;
     mutable UiRect* _rect = nullptr;
 };
 

@@ -18,6 +18,8 @@
 
 #include <cmath>
 
+#include "engine/ui/canvas.h"
+#include "engine/ui/clip_rect.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine::ui {
@@ -35,6 +37,12 @@ float SafeDivide(float a, float b) {
 }
 
 }  // namespace
+
+UiRect::~UiRect() {
+    // An object's components go together, in any order: whoever outlives the other lets go.
+    if (_clip) _clip->_rect = nullptr;
+    if (_canvas) _canvas->_rect = nullptr;
+}
 
 void UiRect::Changed() {
     if (UiSystem* ui = FindUi()) ui->Invalidate();

@@ -28,6 +28,8 @@ class Canvas;
 
 class UiRect final : public Component {
 public:
+    ~UiRect() override;
+
     // --- layout values, relative to the parent's rectangle
     Vec2 AnchorMin() const { return _anchorMin; }
     Vec2 AnchorMax() const { return _anchorMax; }
