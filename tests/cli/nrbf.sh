@@ -3,7 +3,7 @@
 # decode to one line of JSON, our texts are the runtime's, bad input exits 2 with the reason.
 set -u
 drawfix=${1:?usage: nrbf.sh DRAWFIX}
-fixtures=${DRAWFIX_FIXTURES_DIR:-$(dirname "$0")/../../../shared/fixtures}/nrbf/mono-stored.json
+fixtures=${DRAWFIX_FIXTURES_DIR:-$(dirname "$0")/../fixtures}/nrbf/mono-stored.json
 err=$(mktemp)
 trap 'rm -f "$err"' EXIT
 failures=0
