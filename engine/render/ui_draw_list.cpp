@@ -63,7 +63,6 @@ void UiDrawListBuilder::Walk(SceneObject& object, DrawList& out) {
         item.height = r.height;
         item.color = graphic->DrawColor();
         float bx = r.x, by = r.y, bw = r.width, bh = r.height;
-        bool drawable = true;
         if (auto* image = dynamic_cast<ui::Image*>(graphic)) {
             const ui::Sprite& sprite = image->GetSprite();
             if (sprite.texture && sprite.texture->IsValid()) {
@@ -88,12 +87,11 @@ void UiDrawListBuilder::Walk(SceneObject& object, DrawList& out) {
             }
         } else if (auto* raw = dynamic_cast<ui::RawImage*>(graphic)) {
             const auto& texture = raw->GetTexture();
+            // Without a texture a raw image is a plain colour box, as an image without a sprite.
             if (texture && texture->IsValid()) {
                 item.texture = texture.get();
                 const ui::Rect uv = raw->UvRect();
                 item.uv = {uv.x, uv.y, uv.width, uv.height};
-            } else {
-                drawable = false;  // a raw image without a texture shows nothing
             }
         } else if (auto* label = dynamic_cast<ui::TextLabel*>(graphic)) {
             item.kind = DrawItem::Kind::Text;
@@ -116,7 +114,7 @@ void UiDrawListBuilder::Walk(SceneObject& object, DrawList& out) {
             item.outlineX = outline->effectDistance.x;
             item.outlineY = outline->effectDistance.y;
         }
-        if (drawable && item.color.a > 0) out.Add(item);
+        if (item.color.a > 0) out.Add(item);
     }
     if (auto* line = object.GetComponent<LineRenderer>(); line && line->IsEnabled()) {
         DrawItem ink;
