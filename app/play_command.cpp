@@ -16,7 +16,7 @@ namespace app {
 namespace {
 
 constexpr const char* USAGE =
-    "usage: drawfix play [--data-dir DIR] [--window WxH] [--fullscreen]\n"
+    "usage: drawfix play [--data-dir DIR] [--window WxH] [--fullscreen] [--record FILE.json]\n"
     "       drawfix play --headless [--window WxH] [--frames N] [--shot FRAME:FILE.png]...\n";
 
 int Bad(const std::string& message) {
@@ -42,6 +42,8 @@ int RunPlayCommand(AppContext& ctx) {
         const bool hasValue = i + 1 < ctx.args.size();
         if (arg == "--fullscreen") {
             options.fullscreen = true;
+        } else if (arg == "--record" && hasValue) {
+            options.record = ctx.args[++i];
         } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--window" && hasValue) {
@@ -65,6 +67,7 @@ int RunPlayCommand(AppContext& ctx) {
             return Bad("unknown or incomplete argument '" + std::string(arg) + "'");
         }
     }
+    if (options.headless && !options.record.empty()) return Bad("--record needs a window (replays run headless)");
     if (!options.headless && (!options.shots.empty() || options.frames > 0))
         return Bad("--shot and --frames need --headless");
     return options.headless ? shell::RunHeadless(options) : shell::RunWindowed(options);

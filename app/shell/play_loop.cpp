@@ -13,16 +13,19 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <string>
 #include <thread>
 
 #include "app/app_context.h"
-#include "app/shell/gallery_scene.h"
 #include "app/shell/runtime.h"
 #include "app/shell/signals.h"
 #include "app/shell/window.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs_store.h"
+#include "game/scenes/game_scene.h"
+#include "game/scenes/game_services.h"
+#include "game/scenes/session_record.h"
 
 namespace app::shell {
 
@@ -47,16 +50,24 @@ double ResidentMiB() {
     return 0;
 }
 
-void ShowFirstScene(Runtime& rt) {
-    // Until the game scene exists, the gallery is what a player sees.
-    RegisterGalleryScene(rt.GetEngine());
-    rt.GetEngine().LoadScene(GALLERY_SCENE);
+// The game's services and scenes, starting at the boot scene; nullptr (and a message) when the
+// stage catalogue has no usable stage.
+std::unique_ptr<game::scenes::GameServices> ShowFirstScene(Runtime& rt, const PlayOptions& options, bool windowed) {
+    auto installed = game::scenes::GameServices::Install(
+        {.dataDir = options.dataDir, .contentDir = {}, .now = {}, .windowed = windowed, .testAds = {}});
+    if (!installed.ok()) {
+        std::fprintf(stderr, "drawfix play: %s\n", installed.error().c_str());
+        return nullptr;
+    }
+    rt.GetEngine().LoadScene(game::scenes::BOOT_SCENE);
+    return std::move(installed).value();
 }
 
 void PushPointer(Runtime& rt, const engine::render::Viewport& v, ui::PointerAction action, int id, double wx,
-                 double wy) {
+                 double wy, game::scenes::SessionRecorder* recorder = nullptr) {
     double sx = 0, sy = 0;
     v.ToScreen(wx, wy, sx, sy);
+    if (recorder) recorder->Sample(action, static_cast<float>(sx), static_cast<float>(sy));
     rt.Ui().Events().Push({.action = action,
                            .pointerId = id,
                            .position = {static_cast<float>(sx), static_cast<float>(sy)},
@@ -68,6 +79,9 @@ void PushPointer(Runtime& rt, const engine::render::Viewport& v, ui::PointerActi
 int RunWindowed(const PlayOptions& options) {
     const Clock::time_point start = Clock::now();
     InstallQuitSignals();
+    // Fonts load on a worker while SDL and X open the window (tens of milliseconds each).
+    std::future<std::unique_ptr<engine::render::FontLibrary>> fonts =
+        std::async(std::launch::async, [] { return std::make_unique<engine::render::FontLibrary>(); });
     // Touches arrive as touches only: SDL's mouse copies of them would be a second pointer.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -85,7 +99,8 @@ int RunWindowed(const PlayOptions& options) {
                                     .height = viewport.height,
                                     .realTime = true,
                                     .dataDir = options.dataDir,
-                                    .openPrefs = true});
+                                    .openPrefs = true},
+                                   fonts.get());
     if (!created.ok()) {
         std::fprintf(stderr, "drawfix play: %s\n", created.error().c_str());
         return EXIT_BAD_INPUT;
@@ -101,7 +116,11 @@ int RunWindowed(const PlayOptions& options) {
                              static_cast<int>(ResidentMiB() + 0.5)));
         }
     };
-    ShowFirstScene(rt);
+    std::unique_ptr<game::scenes::GameServices> gameServices = ShowFirstScene(rt, options, true);
+    if (!gameServices) return EXIT_BAD_INPUT;
+    std::unique_ptr<game::scenes::SessionRecorder> recorder;
+    if (!options.record.empty())
+        recorder = std::make_unique<game::scenes::SessionRecorder>(rt.GetEngine(), viewport.width, viewport.height);
 
     constexpr auto FRAME = std::chrono::microseconds(16667);
     bool running = true;
@@ -153,12 +172,12 @@ int RunWindowed(const PlayOptions& options) {
                     PushPointer(
                         rt, viewport,
                         e.type == SDL_MOUSEBUTTONDOWN ? ui::PointerAction::Down : ui::PointerAction::Up,
-                        ui::MOUSE_POINTER, e.button.x * (viewport.scale > 0 ? 1.0 : 1.0), e.button.y);
+                        ui::MOUSE_POINTER, e.button.x * (viewport.scale > 0 ? 1.0 : 1.0), e.button.y, recorder.get());
                     break;
                 case SDL_MOUSEMOTION:
                     if (e.motion.which == SDL_TOUCH_MOUSEID) break;
                     PushPointer(rt, viewport, ui::PointerAction::Move, ui::MOUSE_POINTER, e.motion.x,
-                                e.motion.y);
+                                e.motion.y, recorder.get());
                     break;
                 case SDL_MOUSEWHEEL:
                     rt.Ui().Events().Push(
@@ -176,7 +195,7 @@ int RunWindowed(const PlayOptions& options) {
                                                      : e.type == SDL_FINGERUP ? ui::PointerAction::Up
                                                                               : ui::PointerAction::Move;
                     PushPointer(rt, viewport, action, static_cast<int>(e.tfinger.fingerId & 0x7fffffff),
-                                e.tfinger.x * w, e.tfinger.y * h);
+                                e.tfinger.x * w, e.tfinger.y * h, recorder.get());
                     break;
                 }
                 default:
@@ -201,22 +220,33 @@ int RunWindowed(const PlayOptions& options) {
     }
     Log::Info("shell: quitting");
     engine::prefs::FlushDirtyPrefs();
+    if (recorder) {
+        if (auto saved = recorder->Record().Save(options.record); !saved.ok()) {
+            std::fprintf(stderr, "drawfix play: cannot write the recording: %s\n", saved.error().c_str());
+            return EXIT_BAD_INPUT;
+        }
+        Log::Info(Format("shell: {} pointer events recorded to {}", recorder->Record().events.size(), options.record.string()));
+    }
     return EXIT_OK;
 }
 
 int RunHeadless(const PlayOptions& options) {
     const Clock::time_point start = Clock::now();
     InstallQuitSignals();
+    std::future<std::unique_ptr<engine::render::FontLibrary>> fonts =
+        std::async(std::launch::async, [] { return std::make_unique<engine::render::FontLibrary>(); });
     const int width = options.sizeGiven ? options.width : 1080;
     const int height = options.sizeGiven ? options.height : 1920;
     auto created = Runtime::Create(
-        {.width = width, .height = height, .realTime = false, .dataDir = options.dataDir, .openPrefs = true});
+        {.width = width, .height = height, .realTime = false, .dataDir = options.dataDir, .openPrefs = true},
+        fonts.get());
     if (!created.ok()) {
         std::fprintf(stderr, "drawfix play: %s\n", created.error().c_str());
         return EXIT_BAD_INPUT;
     }
     Runtime& rt = *created.value();
-    ShowFirstScene(rt);
+    std::unique_ptr<game::scenes::GameServices> gameServices = ShowFirstScene(rt, options, false);
+    if (!gameServices) return EXIT_BAD_INPUT;
     Log::Info(Format("shell: headless ready after {} ms", static_cast<int>(MillisecondsSince(start) + 0.5)));
 
     int frames = options.frames;

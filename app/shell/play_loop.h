@@ -21,6 +21,7 @@ struct PlayOptions {
     bool headless = false;
     int frames = 0;  // headless: frames to run (0: up to the last shot, else 60)
     std::vector<Shot> shots;
+    std::filesystem::path record;  // window: the pointer events of the session are written here at the end
 };
 
 int RunWindowed(const PlayOptions& options);

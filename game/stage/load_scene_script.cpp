@@ -28,6 +28,9 @@ void AnimatedProgressbar::SetFillAmount(float value) {
     engine::ui::UiRect& rect = bar->Rect();
     const engine::ui::Vec3 scale = rect.LocalScale();
     if (scale.x != m_fillAmount) rect.SetLocalScale({m_fillAmount, scale.y, scale.z});
+    // An empty bar has no width to draw; leaving it out also keeps a zero scale away from the
+    // renderer, whose drawing context does not survive a singular transform.
+    bar->SetEnabled(m_fillAmount > 0);
     engine::ui::Rect uv = bar->UvRect();
     uv.width = m_initUvRectWidth * m_fillAmount;
     bar->SetUvRect(uv);
