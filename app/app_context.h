@@ -28,5 +28,6 @@ int RunAnalyticsCommand(AppContext& ctx);
 int RunAutoplayCommand(AppContext& ctx);
 int RunStagesCommand(AppContext& ctx);
 int RunReplayCommand(AppContext& ctx);
+int RunGifCommand(AppContext& ctx);
 
 }  // namespace app

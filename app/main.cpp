@@ -24,6 +24,7 @@ const Command COMMANDS[] = {
     {"autoplay", app::RunAutoplayCommand, "play levels headless with real pointer strokes (--levels N)"},
     {"stages", app::RunStagesCommand, "list, validate or preview the stage catalogue"},
     {"replay", app::RunReplayCommand, "play a recorded session again (FILE.json [--shot FRAME:FILE.png])"},
+    {"gif", app::RunGifCommand, "decode a GIF as the game does and write its frames (FILE.gif --out DIR)"},
 };
 
 std::filesystem::path DefaultDataDir() {
