@@ -1,6 +1,7 @@
 #include "game/stage/stage_manager.h"
 
 #include <charconv>
+#include <optional>
 #include <string>
 
 #include "engine/core/format.h"
@@ -175,11 +176,11 @@ void StageManager::ShowSkinGetPanelIfNeed(std::int32_t level) {
     auto* progress = _progress.Get();
     auto* skins = _penSkinImageSetter.Get();
     if (!progress || !skins || !progress->IsPresentPhase(level) || skins->IsUnlockCompleted()) return;
-    const game::progression::SkinImageSet skin = skins->NextSkin();
+    const std::optional<game::progression::SkinImageSet> skin = skins->NextSkin();
+    if (!skin) return;
     if (auto* panel = _skinGetPanel.Get()) {
-        if (auto* image = panel->_skinImage.Get()) image->SetSprite(skin.GiftPageSprite);
-        panel->currentIndex = skin.Id;
-        panel->_penSkinImageSetter = _penSkinImageSetter;
+        panel->SetSkinImage(skin->GiftPageSprite);
+        panel->SetPenSkinSetting(*skins, skin->Id);
     }
     StartTask(ShowSkinPanelLater());
 }
