@@ -2,6 +2,7 @@
 // that keeps the portrait aspect; F11 toggles full screen, Esc or closing the window quits.
 // `drawfix play --headless [--window WxH] [--frames N] [--shot FRAME:FILE.png]...`: the same without
 // a display, on the fixed step, saving what the given frames show (frame 1 is the first).
+// `--gallery` shows the engine's gallery of widgets live instead of the game.
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -17,7 +18,8 @@ namespace {
 
 constexpr const char* USAGE =
     "usage: drawfix play [--data-dir DIR] [--window WxH] [--fullscreen] [--record FILE.json]\n"
-    "       drawfix play --headless [--window WxH] [--frames N] [--shot FRAME:FILE.png]...\n";
+    "       drawfix play --headless [--window WxH] [--frames N] [--shot FRAME:FILE.png]...\n"
+    "       --gallery (either way) shows the engine's gallery of widgets instead of the game\n";
 
 int Bad(const std::string& message) {
     std::fprintf(stderr, "drawfix play: %s\n%s", message.c_str(), USAGE);
@@ -44,6 +46,8 @@ int RunPlayCommand(AppContext& ctx) {
             options.fullscreen = true;
         } else if (arg == "--record" && hasValue) {
             options.record = ctx.args[++i];
+        } else if (arg == "--gallery") {
+            options.gallery = true;
         } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--window" && hasValue) {
@@ -67,7 +71,8 @@ int RunPlayCommand(AppContext& ctx) {
             return Bad("unknown or incomplete argument '" + std::string(arg) + "'");
         }
     }
-    if (options.headless && !options.record.empty()) return Bad("--record needs a window (replays run headless)");
+    if (options.headless && !options.record.empty())
+        return Bad("--record needs a window (replays run headless)");
     if (!options.headless && (!options.shots.empty() || options.frames > 0))
         return Bad("--shot and --frames need --headless");
     return options.headless ? shell::RunHeadless(options) : shell::RunWindowed(options);

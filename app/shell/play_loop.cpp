@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "app/app_context.h"
+#include "app/shell/gallery_scene.h"
 #include "app/shell/runtime.h"
 #include "app/shell/signals.h"
 #include "app/shell/window.h"
@@ -52,7 +53,8 @@ double ResidentMiB() {
 
 // The game's services and scenes, starting at the boot scene; nullptr (and a message) when the
 // stage catalogue has no usable stage.
-std::unique_ptr<game::scenes::GameServices> ShowFirstScene(Runtime& rt, const PlayOptions& options, bool windowed) {
+std::unique_ptr<game::scenes::GameServices> ShowFirstScene(Runtime& rt, const PlayOptions& options,
+                                                           bool windowed) {
     auto installed = game::scenes::GameServices::Install(
         {.dataDir = options.dataDir, .contentDir = {}, .now = {}, .windowed = windowed, .testAds = {}});
     if (!installed.ok()) {
@@ -77,6 +79,11 @@ void PushPointer(Runtime& rt, const engine::render::Viewport& v, ui::PointerActi
 }  // namespace
 
 int RunWindowed(const PlayOptions& options) {
+    // Declared first, so it runs last: SDL lets go of what it set up (its D-Bus link among it)
+    // once the window, the game and its audio are gone.
+    struct SdlQuitAtExit {
+        ~SdlQuitAtExit() { SDL_Quit(); }
+    } sdlQuitAtExit;
     const Clock::time_point start = Clock::now();
     InstallQuitSignals();
     // Fonts load on a worker while SDL and X open the window (tens of milliseconds each).
@@ -116,11 +123,18 @@ int RunWindowed(const PlayOptions& options) {
                              static_cast<int>(ResidentMiB() + 0.5)));
         }
     };
-    std::unique_ptr<game::scenes::GameServices> gameServices = ShowFirstScene(rt, options, true);
-    if (!gameServices) return EXIT_BAD_INPUT;
+    std::unique_ptr<game::scenes::GameServices> gameServices;
+    if (options.gallery) {
+        RegisterGalleryScene(rt.GetEngine());
+        rt.GetEngine().LoadScene(GALLERY_SCENE);
+    } else {
+        gameServices = ShowFirstScene(rt, options, true);
+        if (!gameServices) return EXIT_BAD_INPUT;
+    }
     std::unique_ptr<game::scenes::SessionRecorder> recorder;
     if (!options.record.empty())
-        recorder = std::make_unique<game::scenes::SessionRecorder>(rt.GetEngine(), viewport.width, viewport.height);
+        recorder =
+            std::make_unique<game::scenes::SessionRecorder>(rt.GetEngine(), viewport.width, viewport.height);
 
     constexpr auto FRAME = std::chrono::microseconds(16667);
     bool running = true;
@@ -172,7 +186,8 @@ int RunWindowed(const PlayOptions& options) {
                     PushPointer(
                         rt, viewport,
                         e.type == SDL_MOUSEBUTTONDOWN ? ui::PointerAction::Down : ui::PointerAction::Up,
-                        ui::MOUSE_POINTER, e.button.x * (viewport.scale > 0 ? 1.0 : 1.0), e.button.y, recorder.get());
+                        ui::MOUSE_POINTER, e.button.x * (viewport.scale > 0 ? 1.0 : 1.0), e.button.y,
+                        recorder.get());
                     break;
                 case SDL_MOUSEMOTION:
                     if (e.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -225,7 +240,8 @@ int RunWindowed(const PlayOptions& options) {
             std::fprintf(stderr, "drawfix play: cannot write the recording: %s\n", saved.error().c_str());
             return EXIT_BAD_INPUT;
         }
-        Log::Info(Format("shell: {} pointer events recorded to {}", recorder->Record().events.size(), options.record.string()));
+        Log::Info(Format("shell: {} pointer events recorded to {}", recorder->Record().events.size(),
+                         options.record.string()));
     }
     return EXIT_OK;
 }
@@ -245,8 +261,14 @@ int RunHeadless(const PlayOptions& options) {
         return EXIT_BAD_INPUT;
     }
     Runtime& rt = *created.value();
-    std::unique_ptr<game::scenes::GameServices> gameServices = ShowFirstScene(rt, options, false);
-    if (!gameServices) return EXIT_BAD_INPUT;
+    std::unique_ptr<game::scenes::GameServices> gameServices;
+    if (options.gallery) {
+        RegisterGalleryScene(rt.GetEngine());
+        rt.GetEngine().LoadScene(GALLERY_SCENE);
+    } else {
+        gameServices = ShowFirstScene(rt, options, false);
+        if (!gameServices) return EXIT_BAD_INPUT;
+    }
     Log::Info(Format("shell: headless ready after {} ms", static_cast<int>(MillisecondsSince(start) + 0.5)));
 
     int frames = options.frames;

@@ -19,7 +19,8 @@ struct PlayOptions {
     bool sizeGiven = false;
     bool fullscreen = false;
     bool headless = false;
-    int frames = 0;  // headless: frames to run (0: up to the last shot, else 60)
+    bool gallery = false;  // the engine's gallery instead of the game (the window test clicks it)
+    int frames = 0;        // headless: frames to run (0: up to the last shot, else 60)
     std::vector<Shot> shots;
     std::filesystem::path record;  // window: the pointer events of the session are written here at the end
 };

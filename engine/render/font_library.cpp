@@ -12,10 +12,12 @@
 #include "engine/core/log.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-// fontconfig keeps its caches until the process ends and cannot drop them while any font map
-// lives, so the sanitizer build's leak check is told they are known. Only that build has this.
+// Libraries that keep a little for the life of the process, which the sanitizer build's leak
+// check is told are known: fontconfig's caches (they cannot go while any font map lives) and the
+// D-Bus connection SDL's video opens in a window run. Only that build has this; it sits here
+// because every program that draws links this file.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
 }
 #endif
 

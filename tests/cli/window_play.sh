@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# `drawfix play` in a real window on a private Xvfb display: it shows the gallery letterboxed,
-# takes a mouse click on a button (the button's label changes), and quits with status 0 on Esc
-# and on SIGTERM, leaving the preferences store in the data folder.
+# `drawfix play` in a real window on a private Xvfb display. With --gallery it shows the engine's
+# gallery letterboxed, takes a mouse click on a button (the button's label changes) and quits with
+# status 0 on Esc, leaving the preferences store in the data folder. The game itself opens, draws
+# something that is not a blank screen, and quits with status 0 on SIGTERM.
 set -euo pipefail
 drawfix=${1:?usage: window_play.sh DRAWFIX}
 for tool in Xvfb xdotool import convert; do
@@ -29,7 +30,7 @@ export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 
 # Waits until the window exists and has drawn (its middle is no longer black).
 start_play() {
-  "$drawfix" play --data-dir "$work/data" --window 450x800 2>"$work/play.log" &
+  "$drawfix" play --data-dir "$work/data" --window 450x800 "$@" 2>"$work/play.log" &
   play_pid=$!
   for _ in $(seq 200); do
     if xdotool search --name '^DrawFix$' >/dev/null 2>&1; then break; fi
@@ -48,7 +49,7 @@ near() {  # near "r,g,b" "r,g,b": every channel within 24
   return 0
 }
 
-start_play
+start_play --gallery
 wid=$(xdotool search --name '^DrawFix$' | head -n1)
 eval "$(xdotool getwindowgeometry --shell "$wid")"  # X Y WIDTH HEIGHT
 import -window root "$work/before.png"
@@ -76,8 +77,12 @@ status=0; wait "$play_pid" || status=$?; play_pid=""
 [[ -f "$work/data/prefs.sqlite" ]] || { echo "window_play: no preferences store after quitting"; exit 1; }
 grep -q "shell: first frame presented after" "$work/play.log" || { echo "window_play: no first frame"; exit 1; }
 
-# SIGTERM quits with status 0 too.
+# The game: a drawn screen (many colours, not one), then SIGTERM quits with status 0.
 start_play
+sleep 0.5
+import -window root "$work/game.png"
+colours=$(convert "$work/game.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -format %k info:)
+(( colours > 20 )) || { echo "window_play: the game window shows only $colours colours"; cat "$work/play.log"; exit 1; }
 kill -TERM "$play_pid"
 status=0; wait "$play_pid" || status=$?; play_pid=""
 (( status == 0 )) || { echo "window_play: SIGTERM ended with status $status"; cat "$work/play.log"; exit 1; }
