@@ -1,0 +1,107 @@
+// The remote configuration's defaults, the game's own analytics vocabulary and its interstitial clock.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/service.h"
+#include "game/services/ad_units.h"
+#include "game/services/firebase_event_sender.h"
+#include "game/services/game_analytics_event_sender.h"
+#include "game/services/interstitial_timer.h"
+#include "game/services/remote_config_data_store.h"
+
+namespace {
+
+using game::services::RemoteConfigDataStore;
+
+struct Scene {
+    engine::ScopedService<engine::Engine> engine{std::make_unique<engine::Engine>()};
+    RemoteConfigDataStore& store = engine->CreateObject("RemoteConfigDataStore").AddComponent<RemoteConfigDataStore>();
+    Scene() { engine->Step(); }
+};
+
+TEST(RemoteConfigDataStore, EveryValueHasItsDefault) {
+    Scene scene;
+    RemoteConfigDataStore* store = RemoteConfigDataStore::Instance();
+    ASSERT_EQ(store, &scene.store);
+    const auto& ids = store->StageIdList.Value;
+    ASSERT_EQ(ids.size(), 197u);
+    EXPECT_EQ((std::vector<int>(ids.begin(), ids.begin() + 5)), (std::vector<int>{1, 2, 3, 78, 11}));
+    EXPECT_EQ(ids.back(), 44);
+    const std::set<int> unique(ids.begin(), ids.end());
+    EXPECT_EQ(unique.size(), 197u);
+    for (int missing : {50, 75, 127}) EXPECT_FALSE(unique.count(missing)) << missing;
+    EXPECT_EQ(*unique.begin(), 1);
+    EXPECT_EQ(*unique.rbegin(), 200);
+    EXPECT_FLOAT_EQ(store->InterstitialInterval.Value, 25);
+    EXPECT_TRUE(store->IsGifAniBeforeActive.Value);
+    EXPECT_FALSE(store->IsGifAniAfterActive.Value);
+    EXPECT_EQ(store->SkinProgressCount.PropertyName, "SkinProgressCount");
+    EXPECT_FALSE(store->IsAlreadyFetched());
+    // It outlives the scene that made it.
+    EXPECT_EQ(&scene.store.Owner().GetScene(), &scene.engine->PersistentScene());
+}
+
+TEST(RemoteConfigDataStore, SetDefaultsEntersListsAsCommaSeparatedText) {
+    Scene scene;
+    const auto defaults = scene.store.SetDefaults();
+    ASSERT_EQ(defaults.size(), 19u);
+    EXPECT_EQ(defaults.front().first, "InterstitialFirstShow");
+    EXPECT_EQ(defaults.back().first, "SkinProgressCount");
+    auto text = [&](const std::string& name) {
+        for (const auto& [k, v] : defaults)
+            if (k == name) return std::get<std::string>(v);
+        return std::string();
+    };
+    EXPECT_EQ(text("StageIdList").rfind("1,2,3,78,11,", 0), 0u);
+    EXPECT_EQ(text("PushHourList"), "12,24,48,72,96,120,144,168");
+    EXPECT_EQ(text("ConversionPlayTimes"), "5,10,20,30");
+    EXPECT_EQ(text("OurNewAppName"), "Plumwick");
+}
+
+TEST(FirebaseEventSender, WorksOutTheEventNames) {
+    Scene scene;
+    auto& sender = scene.engine->CreateObject("F").AddComponent<game::services::FirebaseEventSender>();
+    for (int level : {5, 10, 20, 30}) EXPECT_EQ(sender.PostConversionEventIfNeed(level), "level_" + std::to_string(level));
+    for (int level : {1, 4, 11, 31}) EXPECT_FALSE(sender.PostConversionEventIfNeed(level)) << level;
+    EXPECT_EQ(sender.PostEventOnReturnFromPush(10), "from_push_10");
+    EXPECT_FALSE(sender.PostEventOnReturnFromPush(11));
+    EXPECT_EQ(sender.PostEventOnBuyRoomItem(2), "buy_room_item_2");
+}
+
+TEST(GameAnalyticsEventSender, WritesOneLevelEndLine) {
+    Scene scene;
+    engine::LogCapture log;
+    auto& sender = scene.engine->CreateObject("G").AddComponent<game::services::GameAnalyticsEventSender>();
+    sender.PostLevelEnd(3, "ImageSet", 78);
+    EXPECT_EQ(log.Count("level_end: {level: 3, stage_id: 78, stage_name: ImageSet"), 1u);
+}
+
+TEST(InterstitialTimer, CanShowOnlyAfterTheInterval) {
+    Scene scene;
+    auto& timer = scene.engine->CreateObject("T").AddComponent<game::services::InterstitialTimer>();
+    scene.engine->StepSeconds(3);
+    timer.StartTimer();
+    EXPECT_FALSE(timer.CanShow());
+    scene.engine->StepSeconds(25.0);
+    EXPECT_FALSE(timer.CanShow() && scene.engine->GetTime().time - timer.startedTime <= 25);
+    scene.engine->StepSeconds(0.1);
+    EXPECT_TRUE(timer.CanShow());
+}
+
+TEST(AdUnits, AnAbsentOrEmptyIdIsNoUnit) {
+    const game::services::AdUnits units("int", std::vector<std::optional<std::string>>{"r0", ""}, std::nullopt);
+    EXPECT_TRUE(units.HasInterstitial());
+    EXPECT_FALSE(units.HasBanner());
+    EXPECT_TRUE(units.HasRewared(0));
+    EXPECT_FALSE(units.HasRewared(1));
+    EXPECT_FALSE(units.HasRewared(3));
+    EXPECT_FALSE(units.HasRewared(-1));
+    EXPECT_EQ(units.Rewarded(0), "r0");
+    EXPECT_FALSE(units.Rewarded(1));
+}
+
+}  // namespace

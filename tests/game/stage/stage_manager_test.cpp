@@ -1,0 +1,181 @@
+// The stage controller in the real game scene, driven by real pointer strokes.
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "game/progression/total_coin_observer.h"
+#include "game/stage/player_values.h"
+#include "tests/game/scenes/game_test_world.h"
+
+namespace {
+
+using game::stage::StageManager;
+
+bool Active(const engine::Handle<engine::SceneObject>& o) { return o.Get() && o->IsActiveInHierarchy(); }
+template <class C>
+bool Active(const engine::Handle<C>& c) {
+    return c.Get() && c->Owner().IsActiveInHierarchy();
+}
+
+TEST(StageManager, FirstStartPlaysLevelOneWithStageOne) {
+    game_test::World world;
+    ASSERT_TRUE(world.Ok());
+    StageManager& m = world.StartGame();
+    EXPECT_EQ(m._currentLevel, 1);
+    EXPECT_EQ(m.stageId, 1);
+    EXPECT_FALSE(Active(m._btnNext));
+    EXPECT_TRUE(Active(m._btnHint));
+    EXPECT_FALSE(Active(m._hintBtnHead));
+    EXPECT_EQ(m._dayText->Text(), "第1天");
+    EXPECT_EQ(m._addCoinText->Text(), "+ 10");
+    EXPECT_TRUE(Active(m.CurrentImageSet()->_navigation));  // level 1 is within the catalogue
+}
+
+TEST(StageManager, LevelFourShowsTheHintMarkerAndIsTheLastFreeHint) {
+    game_test::World world({.clearedLevel = 3});
+    ASSERT_TRUE(world.Ok());
+    StageManager& m = world.StartGame();
+    EXPECT_EQ(m._currentLevel, 4);
+    EXPECT_EQ(m.stageId, 78);
+    EXPECT_TRUE(Active(m._hintBtnHead));
+    m._btnHint->_btnHint->Click();
+    EXPECT_TRUE(Active(m.CurrentImageSet()->_answerLine));
+    EXPECT_FALSE(Active(m._btnHint));
+}
+
+TEST(StageManager, FromLevelFiveTheHintNeedsAGrantedRewardedVideo) {
+    game_test::World world({.clearedLevel = 4});
+    ASSERT_TRUE(world.Ok());
+    StageManager& m = world.StartGame();
+    ASSERT_EQ(m._currentLevel, 5);
+    world.Engine().StepSeconds(1.5);  // the SDK starts and preloads a rewarded video
+    m._btnHint->_btnHint->Click();
+    world.Engine().StepFrames(2);
+    EXPECT_FALSE(Active(m.CurrentImageSet()->_answerLine));
+    EXPECT_TRUE(Active(m._btnHint));
+    EXPECT_TRUE(world.Until([&] { return Active(m.CurrentImageSet()->_answerLine); }, 10));
+    EXPECT_FALSE(Active(m._btnHint));
+}
+
+TEST(StageManager, ARewardedVideoThatIsNotGrantedLeavesTheHint) {
+    game_test::World world({.ads = {.fillRate = 0}, .clearedLevel = 4});
+    ASSERT_TRUE(world.Ok());
+    StageManager& m = world.StartGame();
+    world.Engine().StepSeconds(1.5);
+    m._btnHint->_btnHint->Click();
+    world.Engine().StepSeconds(5);
+    EXPECT_FALSE(Active(m.CurrentImageSet()->_answerLine));
+    EXPECT_TRUE(Active(m._btnHint));
+}
+
+TEST(StageManager, TheSecondAndLaterWrongStrokesShakeTheHintButton) {
+    game_test::World world;
+    ASSERT_TRUE(world.Ok());
+    StageManager& m = world.StartGame();
+    auto* animator = m._btnHint->_animator.Get();
+    world.DrawWrong();
+    EXPECT_EQ(m._wrongCount, 1);
+    EXPECT_EQ(animator->CurrentStateName(), "Normal");
+    world.DrawWrong();
+    EXPECT_EQ(m._wrongCount, 2);
+    EXPECT_EQ(animator->CurrentStateName(), "Shake");
+    world.Engine().StepSeconds(1);  // the shake settles back
+    EXPECT_EQ(animator->CurrentStateName(), "Normal");
+    world.DrawWrong();
+    EXPECT_EQ(animator->CurrentStateName(), "Shake");
+    EXPECT_FALSE(m.isSucceeded);
+}
+
+TEST(StageManager, SuccessRunsTheSequenceAndAStrokeBeforeNextIsIgnored) {
+    game_test::World world;
+    ASSERT_TRUE(world.Ok());
+    engine::LogCapture log;
+    StageManager& m = world.StartGame();
+    world.DrawAnswer();
+    ASSERT_TRUE(m.isSucceeded);
+    EXPECT_EQ(m._currentLevel, 2);
+    EXPECT_EQ(game::stage::ClearedStageLevel::Value(), 1);
+    EXPECT_TRUE(Active(m.CurrentImageSet()->imgAfter));
+    EXPECT_FALSE(Active(m.CurrentImageSet()->imgBefore));
+    EXPECT_FALSE(Active(m._btnHint));
+    EXPECT_TRUE(m._crackers[0]->IsAlive());
+    EXPECT_TRUE(log.Contains("level_end: {level: 1, stage_id: 1, stage_name: ImageSet"));
+    world.Engine().StepSeconds(0.9);
+    EXPECT_FALSE(Active(m._btnNext));
+    world.Engine().StepSeconds(0.2);
+    EXPECT_TRUE(Active(m._btnNext));
+
+    world.DrawWrong();
+    EXPECT_EQ(m._wrongCount, 0);
+    EXPECT_EQ(log.Count("stage_draw"), 1u);
+}
+
+TEST(StageManager, NextPaysTenCoinsAndMovesOnWithoutAnInterstitialBeforeLevelFour) {
+    game_test::World world;
+    ASSERT_TRUE(world.Ok());
+    engine::LogCapture log;
+    StageManager& m = world.StartGame();
+    world.DrawAnswer();
+    ASSERT_TRUE(world.Next());
+    EXPECT_EQ(m._currentLevel, 2);
+    EXPECT_EQ(m.stageId, 2);
+    EXPECT_EQ(game::stage::TotalCoin::Value(), 10);
+    EXPECT_EQ(m._totalCoinText->Text(), "10");
+    EXPECT_EQ(log.Count("PlayInterstitialAd") + log.Count("can't show iv"), 0u);
+}
+
+TEST(StageManager, TheMoveIntoLevelFourAsksForAnInterstitial) {
+    game_test::World world({.clearedLevel = 2});
+    ASSERT_TRUE(world.Ok());
+    engine::LogCapture log;
+    StageManager& m = world.StartGame();
+    ASSERT_EQ(m._currentLevel, 3);
+    world.DrawAnswer();
+    ASSERT_TRUE(world.Next());
+    EXPECT_EQ(m._currentLevel, 4);
+    // Asked for: the pacing answers (shown or refused) either way.
+    EXPECT_EQ(log.Count("PlayInterstitialAd") + log.Count("can't show iv"), 1u);
+}
+
+TEST(StageManager, ReplayingAClearedLevelKeepsTheClearedLevelAndPlaysOnFromThere) {
+    game_test::World world({.clearedLevel = 6});
+    ASSERT_TRUE(world.Ok());
+    StageManager& m = world.StartGame();
+    m._stageList->Tap(1);  // the album's second day
+    EXPECT_EQ(m._currentLevel, 2);
+    EXPECT_EQ(m.stageId, 2);
+    world.DrawAnswer();
+    ASSERT_TRUE(m.isSucceeded);
+    EXPECT_EQ(game::stage::ClearedStageLevel::Value(), 6);
+    ASSERT_TRUE(world.Next());
+    EXPECT_EQ(m._currentLevel, 3);
+}
+
+TEST(StageManager, TheRatingRequestComesWithNextAtClearedLevelFour) {
+    game_test::World world({.clearedLevel = 3});
+    ASSERT_TRUE(world.Ok());
+    StageManager& m = world.StartGame();
+    world.DrawAnswer();
+    world.Engine().StepSeconds(1.1);
+    EXPECT_EQ(m._ratingPanel->ShowCalls(), 1);
+    EXPECT_TRUE(m._ratingPanel->WasShown());
+}
+
+TEST(StageManager, LevelsWalkTheIdListAndFallBackToTheCatalogue) {
+    game_test::World world;
+    ASSERT_TRUE(world.Ok());
+    StageManager& m = world.StartGame();
+    const int m12 = static_cast<int>(world.Catalogue().stages.size());
+    ASSERT_EQ(m12, 12);
+    struct Case {
+        int level, stage;
+    };
+    // Level 13 asks for stage 45, which the catalogue lacks: entry (13 - 1) mod 12 = 0 is stage 1.
+    // Level 198 starts the list again.
+    for (const Case c : {Case{1, 1}, {4, 78}, {12, 39}, {13, 1}, {14, 2}, {197, m.ImageSetModelList()[196 % 12].Id}, {198, 1}})
+        EXPECT_EQ(m.GetStageIdFromLevel(c.level), c.stage) << "level " << c.level;
+    m.Init(198);
+    EXPECT_EQ(m.stageId, 1);
+    EXPECT_FALSE(Active(m.CurrentImageSet()->_navigation));  // beyond the catalogue size
+}
+
+}  // namespace
