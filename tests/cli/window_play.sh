@@ -70,6 +70,16 @@ import -window root "$work/after.png"
 changed=$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1 || true)
 (( ${changed%% *} > 100 )) || { echo "window_play: the screen did not change after the click ($changed pixels)"; exit 1; }
 
+# A landscape window letterboxes the portrait canvas: black bars left and right, the page between.
+xdotool windowsize "$wid" 800 600
+sleep 0.6
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+import -window root "$work/wide.png"
+bar=$(pixel $((X + 10)) $((Y + HEIGHT / 2)) "$work/wide.png")
+middle=$(pixel $((X + WIDTH / 2)) $((Y + HEIGHT * 30 / 100)) "$work/wide.png")
+near "$bar" "0,0,0" || { echo "window_play: the bar beside a landscape canvas is $bar, not black"; exit 1; }
+near "$middle" "244,239,230" || { echo "window_play: the letterboxed page is $middle, not cream"; exit 1; }
+
 # Esc quits with status 0.
 xdotool key --window "$wid" Escape
 status=0; wait "$play_pid" || status=$?; play_pid=""
