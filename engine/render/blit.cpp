@@ -54,7 +54,7 @@ void BlitTexture(cairo_t* cr, const Texture& texture, double width, double heigh
         // Rasterise the whole picture at the size it shows, so a cropped uv still lines up.
         dw = static_cast<int>(std::lround(dw / std::max(1e-6f, std::fabs(uv.width))));
         dh = static_cast<int>(std::lround(dh / std::max(1e-6f, std::fabs(uv.height))));
-        surface = texture.SurfaceForSize(dw, dh);
+        surface = texture.SurfaceNear(dw, dh);
     } else {
         surface = texture.Surface();
     }

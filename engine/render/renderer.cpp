@@ -358,7 +358,7 @@ cairo_surface_t* Renderer::SourceFor(const DrawItem& item) {
         cairo_set_matrix(_cr, &item.transform);
         DeviceSizeOf(_cr, item.width / std::max(1e-6f, std::fabs(item.uv.width)),
                      item.height / std::max(1e-6f, std::fabs(item.uv.height)), dw, dh);
-        source = texture.SurfaceForSize(dw, dh);
+        source = texture.SurfaceNear(dw, dh);
     } else {
         source = texture.Surface();
     }

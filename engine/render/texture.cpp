@@ -23,7 +23,7 @@ namespace engine::render {
 
 namespace {
 
-constexpr std::size_t SVG_SIZES_KEPT = 4;
+constexpr std::size_t SVG_SIZES_KEPT = 8;
 
 struct SurfaceRef {
     cairo_surface_t* surface = nullptr;
@@ -264,6 +264,23 @@ cairo_surface_t* Texture::SurfaceForSize(int width, int height) const {
     if (sized.size() >= SVG_SIZES_KEPT) sized.pop_back();
     sized.insert(sized.begin(), Data::Sized{width, height, SurfaceRef(surface)});
     return surface;
+}
+
+cairo_surface_t* Texture::SurfaceNear(int width, int height) const {
+    if (!_data || !_data->svg) return SurfaceForSize(width, height);
+    // The closest kept raster, judged by the larger of the two axis ratios.
+    const Data::Sized* best = nullptr;
+    double bestRatio = 1.5;
+    for (const Data::Sized& s : _data->sized) {
+        const double rw = std::max<double>(s.width, width) / std::max(1, std::min(s.width, width));
+        const double rh = std::max<double>(s.height, height) / std::max(1, std::min(s.height, height));
+        const double ratio = std::max(rw, rh);
+        if (ratio <= bestRatio) {
+            bestRatio = ratio;
+            best = &s;
+        }
+    }
+    return best ? best->surface.surface : SurfaceForSize(width, height);
 }
 
 std::uint32_t* Texture::MutablePixels() {

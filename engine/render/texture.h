@@ -57,6 +57,10 @@ public:
     // made on the first request and kept (the few most recent sizes), so ask for it when a picture
     // is shown, not every frame for a new size. nullptr when empty.
     cairo_surface_t* SurfaceForSize(int width, int height) const;
+    // Like SurfaceForSize, but an SVG answers a kept raster within a factor of 1.5 of the size
+    // when it has one (the blit scales it), so a picture whose size animates (a pulse, a pop) is
+    // rasterised once, not every frame.
+    cairo_surface_t* SurfaceNear(int width, int height) const;
     // The raster at the natural size; for an SVG, rasterised at its intrinsic size. nullptr when empty.
     cairo_surface_t* Surface() const { return SurfaceForSize(Width(), Height()); }
 

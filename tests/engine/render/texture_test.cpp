@@ -61,6 +61,17 @@ TEST(Texture, RasterisesAnSvgOncePerSizeAndStretchesIt) {
     EXPECT_EQ(svg.SurfaceForSize(100, 100), big);
 }
 
+TEST(Texture, ASizeCloseToAKeptRasterReusesItInsteadOfRenderingAgain) {
+    Texture svg = Texture::LoadSvgData(Bytes(RED_SQUARE_SVG), "red");
+    cairo_surface_t* first = svg.SurfaceNear(100, 100);
+    EXPECT_EQ(svg.SurfaceNear(125, 110), first) << "a pulse to 125 % keeps the first raster";
+    EXPECT_EQ(svg.SurfaceNear(80, 90), first);
+    cairo_surface_t* big = svg.SurfaceNear(300, 300);
+    EXPECT_NE(big, first) << "three times the size is rendered anew";
+    EXPECT_EQ(cairo_image_surface_get_width(big), 300);
+    EXPECT_EQ(svg.SurfaceNear(290, 310), big) << "the closest kept raster wins";
+}
+
 TEST(Texture, AViewBoxGivesTheSizeWhenWidthAndHeightAreMissing) {
     Texture svg = Texture::LoadSvgData(
         Bytes(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 30 60"><circle r="5"/></svg>)"), "box");
