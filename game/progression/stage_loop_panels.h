@@ -1,6 +1,5 @@
 // The progression pieces the stage loop calls, in the least faithful form the loop needs until the
-// album and rating dialog come whole:
-//   StageListManager  the album's tapped-index stream, with nothing that taps yet
+// rating dialog comes whole (the album is game/progression/stage_list_manager.h):
 //   RatingPanel       shows once, logs it; the dialog itself is not built
 #pragma once
 
@@ -15,18 +14,9 @@
 #include "engine/rx/subject.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "game/progression/stage_list_manager.h"
 
 namespace game::progression {
-
-class StageListManager final : public engine::Component {
-public:
-    // Index of a tapped album cell, 0-based.
-    engine::rx::Observable<std::int32_t> OnClickOne() const { return _clickOne.AsObservable(); }
-    void Tap(std::int32_t index) { _clickOne.OnNext(index); }
-
-private:
-    engine::rx::Subject<std::int32_t> _clickOne;
-};
 
 class RatingPanel final : public engine::Component {
 public:

@@ -19,6 +19,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "game/progression/album_view.h"
 #include "game/progression/diamond_animator.h"
 #include "game/progression/stage_loop_panels.h"
 #include "game/progression/total_coin_observer.h"
@@ -284,7 +285,7 @@ void BuildGameScene(engine::Scene& scene, const game::stage::StageCatalogue& cat
     room._roomOpenBtn = Handle<SceneObject>(roomButton.Owner());
     auto& progress = panels.AddComponent<game::progression::PresentProgress>();
     auto& skins = panels.AddComponent<game::progression::SkinImageSetter>();
-    auto& album = panels.AddComponent<game::progression::StageListManager>();
+    auto& album = game::progression::BuildAlbum(root);
     SceneObject& skinPanel = scene.CreateObject("SkinGetPanel", &root);
     auto& skinGet = skinPanel.AddComponent<game::progression::SkinGetPanel>();
     skinPanel.SetActive(false);

@@ -1,0 +1,184 @@
+// Layout on the 1080x1920 canvas (origin lower left), album open:
+//   1700-1880  title (middle) and close button (right)
+//   80-1640    the grid's window, 960 wide: cells of 290 x 290, 30 apart, three to a row
+// The cell pictures are loaded once here and shared by every cell the grid makes.
+#include "game/progression/album_view.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/assets/resources.h"
+#include "engine/core/scene.h"
+#include "engine/core/service.h"
+#include "engine/render/texture.h"
+#include "engine/ui/clip_rect.h"
+#include "engine/ui/grid_layout.h"
+#include "engine/ui/image.h"
+#include "game/settings/global_config.h"
+
+namespace game::progression {
+
+namespace ui = engine::ui;
+using engine::SceneObject;
+
+namespace {
+
+const ui::Color INK = ui::Color::Hex(0x2b2d42);
+constexpr float CELL = 290.0f;
+constexpr float GAP = 30.0f;
+
+struct AlbumPictures {
+    std::shared_ptr<engine::render::Texture> cell, lock, check, open, close;
+};
+
+std::shared_ptr<engine::render::Texture> Picture(const char* path) {
+    auto* resources = engine::Service<engine::assets::Resources>::TryGet();
+    if (!resources) return nullptr;
+    auto loaded = resources->LoadTexture(path);
+    if (!loaded.ok() || !loaded.value()) return nullptr;
+    return std::make_shared<engine::render::Texture>(*loaded.value());
+}
+
+// Loaded once per process: the pictures do not change while the game runs, and every cell of
+// every album shares them.
+const AlbumPictures& Pictures() {
+    static const AlbumPictures pictures{
+        Picture("settings/album/cell"), Picture("settings/album/lock"), Picture("settings/album/check"),
+        Picture("settings/album/open"), Picture("settings/album/close"),
+    };
+    return pictures;
+}
+
+ui::UiRect& Rect(SceneObject& parent, const std::string& name) {
+    SceneObject& o = parent.GetScene().CreateObject(name, &parent);
+    return o.AddComponent<ui::UiRect>();
+}
+
+// Lower-left corner at (x, y) of the parent's lower-left corner.
+ui::UiRect& Box(SceneObject& parent, const std::string& name, float x, float y, float w, float h) {
+    ui::UiRect& r = Rect(parent, name);
+    r.SetAnchors({0, 0}, {0, 0});
+    r.SetPivot({0, 0});
+    r.SetSizeDelta({w, h});
+    r.SetAnchoredPosition({x, y});
+    return r;
+}
+
+// Spans the given fractions of the parent.
+ui::UiRect& Span(SceneObject& parent, const std::string& name, ui::Vec2 min, ui::Vec2 max) {
+    ui::UiRect& r = Rect(parent, name);
+    r.SetAnchors(min, max);
+    r.SetPivot({0.5f, 0.5f});
+    r.SetSizeDelta({0, 0});
+    r.SetAnchoredPosition({0, 0});
+    return r;
+}
+
+ui::Image& ImageIn(ui::UiRect& rect, ui::Color color, const std::shared_ptr<engine::render::Texture>& picture,
+                   bool raycast) {
+    ui::Image& image = rect.Owner().AddComponent<ui::Image>();
+    image.SetColor(color);
+    image.SetRaycastTarget(raycast);
+    if (picture) image.SetSprite(ui::Sprite{.texture = picture, .pixels = {}, .pivot = {0.5f, 0.5f}});
+    return image;
+}
+
+ui::TextLabel& LabelIn(ui::UiRect& rect, std::string text, float size, ui::Color color) {
+    ui::TextLabel& label = rect.Owner().AddComponent<ui::TextLabel>(std::move(text));
+    label.SetFontSize(size);
+    label.SetColor(color);
+    label.SetFont(game::settings::GlobalConfig::IsLocaleCN() ? "CN" : "Default");
+    label.SetRaycastTarget(false);
+    return label;
+}
+
+ui::Button& ButtonIn(ui::UiRect& rect, const std::shared_ptr<engine::render::Texture>& picture, ui::Color color) {
+    ImageIn(rect, color, picture, true);
+    return rect.Owner().AddComponent<ui::Button>();
+}
+
+}  // namespace
+
+SceneObject& CreateAlbumCell(SceneObject& parent) {
+    const AlbumPictures& pictures = Pictures();
+    ui::UiRect& rect = Box(parent, "GridItem", 0, 0, CELL, CELL);
+    rect.SetPivot({0.5f, 0.5f});
+    ButtonIn(rect, pictures.cell, pictures.cell ? ui::Color::White() : ui::Color::Hex(0xffffff));
+    auto& cell = rect.Owner().AddComponent<GridItem>();
+    ui::UiRect& title = Span(rect.Owner(), "Title", {0.0f, 0.02f}, {1.0f, 0.36f});
+    cell._title = engine::Handle<ui::TextLabel>(LabelIn(title, "", 54, INK));
+    ui::UiRect& check = Span(rect.Owner(), "Check", {0.74f, 0.74f}, {0.96f, 0.96f});
+    ImageIn(check, ui::Color::White(), pictures.check, false);
+    check.Owner().SetActive(false);
+    cell._check = engine::Handle<SceneObject>(check.Owner());
+    ui::UiRect& lock = Span(rect.Owner(), "Lock", {0, 0}, {1, 1});
+    ImageIn(lock, pictures.lock ? ui::Color::White() : ui::Color::Hex(0x2b2d42, 0.55f), pictures.lock, false);
+    lock.Owner().SetActive(false);
+    cell._lock = engine::Handle<SceneObject>(lock.Owner());
+    return rect.Owner();
+}
+
+StageListManager& BuildAlbum(SceneObject& root, const AlbumViewDef& def) {
+    const AlbumPictures& pictures = Pictures();
+    const auto& ALBUM = game::settings::LocalizationText::ALBUM::CN;
+
+    // The button on the stage screen.
+    ui::UiRect& openRect = Box(root, "StageListOpenBtn", 0, 0, 140, 140);
+    openRect.SetPivot({0.5f, 0.5f});
+    openRect.SetAnchoredPosition(def.openButtonCenter);
+    ui::Button& open = ButtonIn(openRect, pictures.open, pictures.open ? ui::Color::White() : ui::Color::Hex(0x3d7ad6));
+    ui::UiRect& openLabel = Box(openRect.Owner(), "Text", 0, -46, 140, 44);
+    LabelIn(openLabel, ALBUM(), 34, INK);
+
+    // The backdrop takes every tap that misses the grid, so nothing under the album reacts.
+    ui::UiRect& bg = Box(root, "StageBg", 0, 0, 1080, 1920);
+    ImageIn(bg, ui::Color::Hex(0xf4efe6), nullptr, true);
+    ui::UiRect& title = Box(bg.Owner(), "Title", 240, 1720, 600, 130);
+    LabelIn(title, ALBUM(), 76, INK);
+    ui::UiRect& closeRect = Box(bg.Owner(), "StageListCloseBtn", 0, 0, 120, 120);
+    closeRect.SetPivot({0.5f, 0.5f});
+    closeRect.SetAnchoredPosition({980, 1785});
+    ui::Button& close = ButtonIn(closeRect, pictures.close, pictures.close ? ui::Color::White() : ui::Color::Hex(0xe84a5f));
+
+    // The grid: a clipped window with the content hanging from its top edge.
+    SceneObject& view = root.GetScene().CreateObject("StageList", &root);
+    view.SetActive(false);  // built whole before it wakes, so Init sees its content and template
+    ui::UiRect& viewRect = view.AddComponent<ui::UiRect>();
+    viewRect.SetAnchors({0, 0}, {0, 0});
+    viewRect.SetPivot({0, 0});
+    viewRect.SetSizeDelta({960, 1560});
+    viewRect.SetAnchoredPosition({60, 80});
+    ImageIn(viewRect, ui::Color::Clear(), nullptr, true);
+    view.AddComponent<ui::ClipRect>();
+    ui::UiRect& content = Rect(view, "Content");
+    content.SetAnchors({0, 1}, {0, 1});
+    content.SetPivot({0, 1});
+    content.SetSizeDelta({960, 0});
+    content.SetAnchoredPosition({0, 0});
+    auto& grid = content.Owner().AddComponent<ui::GridLayout>();
+    grid.cellSize = {CELL, CELL};
+    grid.spacing = {GAP, GAP};
+    grid.paddingBottom = GAP;  // so n rows are n row heights tall, as the list counts them
+    grid.childAlignment = {0.5f, 0.0f};
+    grid.fitHeight = true;
+    SceneObject& templ = CreateAlbumCell(content.Owner());
+    templ.AddComponent<ItemTemplate>().create = [](SceneObject& parent) -> SceneObject& {
+        return CreateAlbumCell(parent);
+    };
+    auto& scroll = view.AddComponent<InfiniteVerticalGridScroll>();
+    scroll.content = engine::Handle<ui::UiRect>(content);
+    scroll.horizontal = false;
+    scroll.initOnAwake = true;
+
+    bg.Owner().SetActive(false);
+
+    SceneObject& managerObject = root.GetScene().CreateObject("StageListManager", &root);
+    auto& manager = managerObject.AddComponent<StageListManager>();
+    manager._stageList = engine::Handle<InfiniteVerticalGridScroll>(scroll);
+    manager._stageBg = engine::Handle<SceneObject>(bg.Owner());
+    manager._stageListOpenBtn = engine::Handle<ui::Button>(open);
+    manager._stageListCloseBtn = engine::Handle<ui::Button>(close);
+    return manager;
+}
+
+}  // namespace game::progression
