@@ -10,6 +10,7 @@
 #include "game/services/ad_units.h"
 #include "game/services/firebase_event_sender.h"
 #include "game/services/game_analytics_event_sender.h"
+#include "game/services/i_ad_manager.h"
 #include "game/services/interstitial_timer.h"
 #include "game/services/remote_config_data_store.h"
 
@@ -102,6 +103,60 @@ TEST(AdUnits, AnAbsentOrEmptyIdIsNoUnit) {
     EXPECT_FALSE(units.HasRewared(-1));
     EXPECT_EQ(units.Rewarded(0), "r0");
     EXPECT_FALSE(units.Rewarded(1));
+}
+
+}  // namespace
+
+namespace {
+
+// A manager over a pretend mediation SDK that is never ready: the show falls back at once.
+class NeverReadyAds final : public game::services::IAdManager<NeverReadyAds> {
+public:
+    game::services::AdUnits units{"int", std::vector<std::optional<std::string>>{"r0"}, std::nullopt};
+    int shows = 0;
+    const game::services::AdUnits& AndroidAdUnits() const override { return units; }
+    const game::services::AdUnits& IOSAdUnits() const override { return units; }
+    void Initialize() override {}
+    bool IsInterstitialReady() override { return false; }
+    void _ShowInterstitial() override { ++shows; }
+    void _InitializeInterstitialAds() override {}
+    void _LoadInterstitial() override {}
+    void AddOnInterstitialLoadedEventListener(Listener) override {}
+    void AddOnInterstitialFailedEventListener(Listener) override {}
+    void AddOnInterstitialFailedToDisplayEventListener(Listener) override {}
+    void AddOnInterstitialDismissedEventListener(Listener) override {}
+    void _InitializeRewardedAds() override {}
+    void _LoadRewardedAd(int) override {}
+    void _LoadRewardedAd(const std::string&) override {}
+    bool IsRewardedAdReady(int) override { return false; }
+    void ShowRewardedAd(int) override { ++shows; }
+    void AddOnRewardedAdLoadedEventListener(RewardListener, int) override {}
+    void AddOnRewardedAdFailedEventListener(RewardListener, int) override {}
+    void AddOnRewardedAdFailedToDisplayEventListener(RewardListener, int) override {}
+    void AddOnRewardedAdDisplayedEventListener(RewardListener, int) override {}
+    void AddOnRewardedAdClickedEventListener(RewardListener, int) override {}
+    void AddOnRewardedAdDismissedEventListener(RewardListener, int) override {}
+    void AddOnRewardedAdReceivedRewardEventListener(RewardListener, int) override {}
+    void ShowBannerAd() override {}
+    void _InitializeBannerAds() override {}
+    void AddOnBannerAdLoadedEventListener(Listener) override {}
+    void AddOnBannerAdFailedToLoadEventListener(Listener) override {}
+    void AddOnBannerAdOpenedEventListener(Listener) override {}
+    void AddOnBannerAdClosedEventListener(Listener) override {}
+};
+
+TEST(IAdManager, AnAdThatIsNotReadyCallsTheFallbackAndShowsNothing) {
+    Scene scene;
+    engine::LogCapture log;
+    auto& ads = scene.engine->CreateObject("Ads").AddComponent<NeverReadyAds>();
+    scene.engine->Step();
+    EXPECT_TRUE(log.Contains("Start IAdManager"));
+    int fallbacks = 0;
+    ads.ShowInterstitial([&] { ++fallbacks; }, {});
+    ads.ShowReward([&] { ++fallbacks; }, {}, 0);
+    EXPECT_EQ(fallbacks, 2);
+    EXPECT_EQ(ads.shows, 0);
+    EXPECT_FALSE(ads.IsShowingVideoAd());
 }
 
 }  // namespace
