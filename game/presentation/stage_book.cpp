@@ -1,0 +1,124 @@
+#include "game/presentation/stage_book.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/core/engine.h"
+#include "engine/render/texture.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/clip_rect.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_rect.h"
+#include "game/presentation/book_infinity.h"
+#include "game/presentation/book_page.h"
+
+namespace game::presentation {
+
+namespace {
+
+using engine::ui::Color;
+using engine::ui::UiRect;
+using engine::ui::Vec2;
+
+constexpr Color PAPER = Color::Hex(0xF4EEE2);  // the back of the turned page
+
+// Stretched between two anchors of the parent, with the given pivot.
+UiRect& Stretched(engine::SceneObject& object, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot) {
+    UiRect& rect = object.AddComponent<UiRect>();
+    rect.SetAnchors(anchorMin, anchorMax);
+    rect.SetPivot(pivot);
+    rect.SetSizeDelta({0, 0});
+    rect.SetAnchoredPosition({0, 0});
+    return rect;
+}
+
+// A soft band darkest at one edge: the crease of the fold. 64 x 1 pixels, stretched with a
+// bilinear filter across the shadow's rectangle.
+std::shared_ptr<engine::render::Texture> FoldShadow(bool darkOnTheRight) {
+    constexpr int W = 64;
+    engine::render::Texture texture = engine::render::Texture::Create(W, 1);
+    if (std::uint32_t* px = texture.MutablePixels()) {
+        for (int x = 0; x < W; ++x) {
+            const float u = static_cast<float>(darkOnTheRight ? x : W - 1 - x) / (W - 1);
+            const float ramp = std::max(0.0f, (u - 0.6f) / 0.4f);
+            const auto alpha = static_cast<std::uint32_t>(0.45f * ramp * ramp * 255.0f + 0.5f);
+            px[x] = alpha << 24;  // premultiplied black
+        }
+        texture.MarkChanged();
+    }
+    texture.SetFilter(engine::render::Filter::Bilinear);
+    return std::make_shared<engine::render::Texture>(std::move(texture));
+}
+
+BookPage& MakePage(engine::SceneObject& panel, const char* name, Vec2 anchorMin, Vec2 anchorMax, Color color) {
+    engine::SceneObject& object = engine::CreateObject(name, &panel);
+    UiRect& rect = Stretched(object, anchorMin, anchorMax, {0, 0});
+    auto& image = object.AddComponent<engine::ui::Image>();
+    image.SetColor(color);
+    image.SetRaycastTarget(false);
+    auto& page = object.AddComponent<BookPage>();
+    page.Page = engine::Handle<UiRect>(rect);
+    page.Image = engine::Handle<engine::ui::Image>(image);
+    return page;
+}
+
+engine::ui::Image& MakeClip(engine::SceneObject& panel, const char* name) {
+    engine::SceneObject& object = engine::CreateObject(name, &panel);
+    Stretched(object, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f});
+    auto& image = object.AddComponent<engine::ui::Image>();
+    image.SetColor(Color::Clear());
+    image.SetRaycastTarget(false);
+    object.AddComponent<engine::ui::ClipRect>();
+    return image;
+}
+
+engine::ui::Image& MakeShadow(engine::SceneObject& panel, const char* name, bool rightToLeft) {
+    engine::SceneObject& object = engine::CreateObject(name, &panel);
+    Stretched(object, {0.5f, 0.5f}, {0.5f, 0.5f}, {rightToLeft ? 1.0f : 0.0f, 0.35f});
+    auto& image = object.AddComponent<engine::ui::Image>();
+    image.SetSprite({.texture = FoldShadow(rightToLeft), .pixels = {}, .pivot = {0.5f, 0.5f}});
+    image.SetRaycastTarget(false);
+    object.SetActive(false);
+    return image;
+}
+
+}  // namespace
+
+StageFlip& CreateStageBook(const StageBookDef& def) {
+    engine::SceneObject& root = engine::CreateObject("PageCurlCanvas");
+    auto& canvas = root.AddComponent<engine::ui::Canvas>();
+    canvas.sortingOrder = def.sortingOrder;
+
+    engine::SceneObject& panelObject = engine::CreateObject("BookPanel", &root);
+    UiRect& panel = Stretched(panelObject, {-1, 0}, {1, 1}, {0.5f, 0.5f});
+
+    // Sibling order is draw order: the revealed pages first, the clipping rectangles above them.
+    BookPage& leftNext = MakePage(panelObject, "LeftNext", {0, 0}, {0.5f, 1}, Color::Clear());
+    BookPage& rightNext = MakePage(panelObject, "RightNext", {0.5f, 0}, {1, 1}, Color::Clear());
+    engine::ui::Image& nextPageClip = MakeClip(panelObject, "NextPageClip");
+    engine::ui::Image& clippingPlane = MakeClip(panelObject, "ClippingPlane");
+    BookPage& left = MakePage(panelObject, "Left", {0.5f, 0}, {1, 1}, Color::White());
+    BookPage& right = MakePage(panelObject, "Right", {0.5f, 0}, {1, 1}, PAPER);
+    engine::ui::Image& shadow = MakeShadow(panelObject, "Shadow", true);
+    engine::ui::Image& shadowLtr = MakeShadow(panelObject, "ShadowLTR", false);
+
+    auto& book = root.AddComponent<BookInfinity>();
+    book.canvas = engine::Handle<engine::ui::Canvas>(canvas);
+    book.BookPanel = engine::Handle<UiRect>(panel);
+    book.interactable = def.interactable;
+    book.ClippingPlane = engine::Handle<engine::ui::Image>(clippingPlane);
+    book.NextPageClip = engine::Handle<engine::ui::Image>(nextPageClip);
+    book.Shadow = engine::Handle<engine::ui::Image>(shadow);
+    book.ShadowLTR = engine::Handle<engine::ui::Image>(shadowLtr);
+    book.Left = engine::Handle<BookPage>(left);
+    book.LeftNext = engine::Handle<BookPage>(leftNext);
+    book.Right = engine::Handle<BookPage>(right);
+    book.RightNext = engine::Handle<BookPage>(rightNext);
+
+    auto& flip = root.AddComponent<StageFlip>();
+    flip.PageFlipTime = def.pageFlipTime;
+    flip.AnimationFramesCount = def.animationFramesCount;
+    return flip;
+}
+
+}  // namespace game::presentation

@@ -1,0 +1,22 @@
+// The stage scene's page-curl book: a canvas above the game's with a spread twice the screen's
+// width whose spine runs down the left edge of the screen, so the right page is the screen itself
+// (the capture lines up with what was shown) and the left page lies off screen. The pages beneath
+// are transparent: what shows under the turning page is the live scene, the next stage.
+#pragma once
+
+#include "engine/core/scene_object.h"
+#include "game/presentation/stage_flip.h"
+
+namespace game::presentation {
+
+struct StageBookDef {
+    int sortingOrder = 900;          // above the game's canvases, below nothing that matters
+    bool interactable = false;       // a scripted turn that the pointer must not pull about
+    float pageFlipTime = 1;          // seconds along the arc
+    int animationFramesCount = 40;
+};
+
+// Builds the book under a new root canvas in the active scene and returns its driver.
+StageFlip& CreateStageBook(const StageBookDef& def = {});
+
+}  // namespace game::presentation
