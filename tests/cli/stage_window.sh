@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Stage 1 in a real window on a private Xvfb display: after the boot, a mouse drag along the
+# answer line (xdotool) solves it; the session, recorded with --record, replays headless to the
+# same solved level.
+set -euo pipefail
+drawfix=${1:?usage: stage_window.sh DRAWFIX}
+for tool in Xvfb xdotool python3; do
+  command -v "$tool" >/dev/null || { echo "stage_window: $tool is missing (scripts/setup installs it)"; exit 1; }
+done
+work=$(mktemp -d)
+xvfb_pid=""
+play_pid=""
+cleanup() {
+  [[ -n "$play_pid" ]] && kill "$play_pid" 2>/dev/null || true
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 800x1000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
+export DISPLAY=":$(head -n1 "$work/display")"
+[[ "$DISPLAY" != ":" ]] || { echo "stage_window: Xvfb did not start"; exit 1; }
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+
+"$drawfix" stages list --json >"$work/stages.json"
+"$drawfix" play --data-dir "$work/data" --window 450x800 --record "$work/session.json" 2>"$work/play.log" &
+play_pid=$!
+for _ in $(seq 200); do xdotool search --name '^DrawFix$' >/dev/null 2>&1 && break; sleep 0.05; done
+wid=$(xdotool search --name '^DrawFix$' | head -n1)
+[[ -n "$wid" ]] || { echo "stage_window: no window"; cat "$work/play.log"; exit 1; }
+# The boot takes about 3.1 s; the game scene logs its first stage.
+for _ in $(seq 200); do grep -q "path: gifanimation/001_Before" "$work/play.log" && break; sleep 0.05; done
+grep -q "path: gifanimation/001_Before" "$work/play.log" || { echo "stage_window: the game scene did not start"; exit 1; }
+sleep 0.3
+eval "$(xdotool getwindowgeometry --shell "$wid")"  # X Y WIDTH HEIGHT
+
+# The drag, as one xdotool command: press at the first point, short moves, release at the last.
+drag=$(python3 - "$work/stages.json" "$X" "$Y" "$WIDTH" "$HEIGHT" <<'PY'
+import json, sys, math
+line = json.load(open(sys.argv[1]))[0]["answerLine"]
+X, Y, W, H = map(int, sys.argv[2:6])
+to_window = lambda p: (X + round(p[0] * W / 1080), Y + round(p[1] * H / 1920))
+pts = []
+for a, b in zip(line, line[1:]):
+    n = max(1, int(math.hypot(b[0] - a[0], b[1] - a[1]) // 12))
+    pts += [(a[0] + (b[0] - a[0]) * k / n, a[1] + (b[1] - a[1]) * k / n) for k in range(n)]
+pts.append(line[-1])
+cmd = ["mousemove %d %d" % to_window(pts[0]), "mousedown 1"]
+for p in pts[1:]:
+    cmd += ["sleep 0.017", "mousemove %d %d" % to_window(p)]
+cmd += ["sleep 0.05", "mouseup 1"]
+print(" ".join(cmd))
+PY
+)
+# shellcheck disable=SC2086
+xdotool $drag
+for _ in $(seq 100); do grep -q "level_end: {level: 1, stage_id: 1," "$work/play.log" && break; sleep 0.05; done
+grep -q "level_end: {level: 1, stage_id: 1," "$work/play.log" || { echo "stage_window: the drag did not solve stage 1"; grep "draw result" "$work/play.log"; exit 1; }
+sleep 0.3
+kill -TERM "$play_pid"
+status=0; wait "$play_pid" || status=$?; play_pid=""
+(( status == 0 )) || { echo "stage_window: SIGTERM ended with status $status"; exit 1; }
+[[ "$("$drawfix" prefs --data-dir "$work/data" get ClearedLevel)" == 1 ]] || { echo "stage_window: ClearedLevel is not 1"; exit 1; }
+
+# The recorded session replays to the same result.
+[[ -s "$work/session.json" ]] || { echo "stage_window: no recording"; cat "$work/play.log"; exit 1; }
+"$drawfix" replay "$work/session.json" --data-dir "$work/replay" >/dev/null 2>&1 || { echo "stage_window: replay failed"; exit 1; }
+[[ "$("$drawfix" prefs --data-dir "$work/replay" get ClearedLevel)" == 1 ]] || { echo "stage_window: the replay did not solve stage 1"; grep "draw result" "$work/replay/logs/drawfix.log"; exit 1; }
+echo "stage_window: ok"
