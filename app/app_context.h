@@ -28,6 +28,7 @@ int RunAnalyticsCommand(AppContext& ctx);
 int RunAutoplayCommand(AppContext& ctx);
 int RunStagesCommand(AppContext& ctx);
 int RunReplayCommand(AppContext& ctx);
+int RunNotificationsCommand(AppContext& ctx);
 int RunGifCommand(AppContext& ctx);
 
 }  // namespace app

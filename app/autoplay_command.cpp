@@ -167,6 +167,9 @@ int RunAutoplayCommand(AppContext& ctx) {
         StageManager* m = StageManager::Singleton.Get();
         return m && m->_currentLevel == last && !m->isSucceeded;
     }, 120);
+    // The player leaves: the app loses focus (the reminders are worked out then).
+    engine.SetApplicationFocus(false);
+    engine.Step();
     engine::prefs::FlushDirtyPrefs();
     services.reset();
     rt.reset();

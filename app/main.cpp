@@ -23,6 +23,7 @@ const Command COMMANDS[] = {
     {"analytics", app::RunAnalyticsCommand, "counts of the analytics events written to the data folder"},
     {"autoplay", app::RunAutoplayCommand, "play levels headless with real pointer strokes (--levels N)"},
     {"stages", app::RunStagesCommand, "list, validate or preview the stage catalogue"},
+    {"notifications", app::RunNotificationsCommand, "list (or clear) the pending return reminders"},
     {"replay", app::RunReplayCommand, "play a recorded session again (FILE.json [--shot FRAME:FILE.png])"},
     {"gif", app::RunGifCommand, "decode a GIF as the game does and write its frames (FILE.gif --out DIR)"},
 };

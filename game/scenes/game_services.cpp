@@ -14,6 +14,7 @@
 #include "game/sdk/desktop/desktop_sdk.h"
 #include "game/sdk/korvo_sdk_adapter.h"
 #include "game/sdk/kv_universal_func.h"
+#include "game/settings/local_notification_manager.h"
 #include "game/stage/stage_animation.h"
 
 namespace game::scenes {
@@ -50,6 +51,7 @@ engine::Result<std::unique_ptr<GameServices>> GameServices::Install(const GameSe
     if (!Service<engine::platform::AndroidBridge>::IsInstalled()) Service<engine::platform::AndroidBridge>::Emplace();
     game::sdk::desktop::DesktopSdkDef sdk{.dataDir = def.dataDir, .testAds = def.testAds, .windowed = def.windowed};
     game::sdk::desktop::InstallDesktopSdk(sdk);
+    game::settings::InstallLocalNotifications(def.dataDir);
     // The player's values reach the disk at the end of the frame that changed them.
     s->_flushSystem = engine.AddSystem(engine::FramePhase::Flush, [] {
         if (Service<engine::prefs::PrefsStore>::IsInstalled()) engine::prefs::FlushDirtyPrefs();
@@ -66,6 +68,7 @@ GameServices::~GameServices() {
         // The scene objects (and with them the SDK's singletons) go before the services they use.
         engine->Shutdown();
     }
+    game::settings::UninstallLocalNotifications();
     game::sdk::desktop::UninstallDesktopSdk();
     Service<game::sdk::KorvoSDKAdapter>::Uninstall();
     Service<game::sdk::KVUniversalFunc>::Uninstall();
