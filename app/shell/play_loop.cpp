@@ -107,7 +107,7 @@ int RunWindowed(const PlayOptions& options) {
                                     .realTime = true,
                                     .dataDir = options.dataDir,
                                     .openPrefs = true},
-                                   fonts.get());
+                                   [&fonts] { return fonts.get(); });
     if (!created.ok()) {
         std::fprintf(stderr, "drawfix play: %s\n", created.error().c_str());
         return EXIT_BAD_INPUT;
@@ -255,7 +255,7 @@ int RunHeadless(const PlayOptions& options) {
     const int height = options.sizeGiven ? options.height : 1920;
     auto created = Runtime::Create(
         {.width = width, .height = height, .realTime = false, .dataDir = options.dataDir, .openPrefs = true},
-        fonts.get());
+        [&fonts] { return fonts.get(); });
     if (!created.ok()) {
         std::fprintf(stderr, "drawfix play: %s\n", created.error().c_str());
         return EXIT_BAD_INPUT;

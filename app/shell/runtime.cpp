@@ -13,8 +13,7 @@ namespace app::shell {
 
 using engine::Service;
 
-engine::Result<std::unique_ptr<Runtime>> Runtime::Create(const RuntimeDef& def,
-                                                         std::unique_ptr<engine::render::FontLibrary> fonts) {
+engine::Result<std::unique_ptr<Runtime>> Runtime::Create(const RuntimeDef& def, FontSource takeFonts) {
     std::unique_ptr<Runtime> r(new Runtime());
     if (def.openPrefs) {
         auto store = engine::prefs::PrefsStore::Open(engine::prefs::PrefsStore::FileIn(def.dataDir));
@@ -23,7 +22,8 @@ engine::Result<std::unique_ptr<Runtime>> Runtime::Create(const RuntimeDef& def,
         r->_prefs = true;
     }
     // Fonts first: the first CJK layout costs about 10 ms, which belongs here, before any frame.
-    r->_fonts = fonts ? std::move(fonts) : std::make_unique<engine::render::FontLibrary>();
+    if (takeFonts) r->_fonts = takeFonts();
+    if (!r->_fonts) r->_fonts = std::make_unique<engine::render::FontLibrary>();
     r->_ui = &Service<engine::ui::UiSystem>::Emplace(
         engine::ui::UiSettings{.referenceResolution = {1080.0f, 1920.0f},
                                .matchWidthOrHeight = 0.0f,

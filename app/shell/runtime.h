@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "engine/core/engine.h"
@@ -25,9 +26,11 @@ struct RuntimeDef {
 class Runtime {
 public:
     // Fails (with the store's message) only when the preferences were asked for and cannot open.
-    // fonts: made beforehand (on a worker, while the window opened); made here when empty.
-    static engine::Result<std::unique_ptr<Runtime>> Create(
-        const RuntimeDef& def, std::unique_ptr<engine::render::FontLibrary> fonts = nullptr);
+    // takeFonts: hands over fonts made on a worker (waiting for them if need be), called once the
+    // preferences are open so the two overlap; fonts are made here when it is empty.
+    using FontSource = std::function<std::unique_ptr<engine::render::FontLibrary>()>;
+    static engine::Result<std::unique_ptr<Runtime>> Create(const RuntimeDef& def,
+                                                           FontSource takeFonts = nullptr);
     ~Runtime();
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
