@@ -29,7 +29,9 @@ namespace {
 
 constexpr float RAD_TO_DEG = 57.29578f;
 
-float Distance2D(engine::ui::Vec3 a, engine::ui::Vec3 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+float Distance2D(engine::ui::Vec3 a, engine::ui::Vec3 b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
 
 engine::ui::UiRect* RectOf(const engine::Handle<engine::ui::Image>& image) {
     engine::ui::Image* i = image.Get();
@@ -59,7 +61,9 @@ void Reparent(engine::ui::UiRect* child, engine::ui::UiRect* parent) {
 
 // ---- set-up -------------------------------------------------------------------------------------
 
-void BookInfinity::OnStart() { SetUp(); }
+void BookInfinity::OnStart() {
+    SetUp();
+}
 
 void BookInfinity::SetUp() {
     engine::ui::UiRect* panel = BookPanel.Get();
@@ -107,7 +111,8 @@ BookInfinity::Vec3 BookInfinity::Calc_C_Position(Vec3 followLocation) {
         corner = sb + Vec3{radius1 * std::cos(alpha), radius1 * std::sin(alpha), 0};
     }
     const float beta = std::atan2(corner.y - st.y, corner.x - st.x);
-    if (Distance2D(corner, st) > radius2) corner = st + Vec3{radius2 * std::cos(beta), radius2 * std::sin(beta), 0};
+    if (Distance2D(corner, st) > radius2)
+        corner = st + Vec3{radius2 * std::cos(beta), radius2 * std::sin(beta), 0};
     return corner;
 }
 
@@ -129,7 +134,8 @@ float BookInfinity::normalizeT1X(float t1, Vec3 corner, Vec3 spineBottom) {
 }
 
 void BookInfinity::PlaceAt(engine::ui::UiRect& rect, Vec3 panelPoint) const {
-    if (const engine::ui::UiRect* panel = BookPanel.Get()) rect.SetPosition(panel->TransformPoint(panelPoint));
+    if (const engine::ui::UiRect* panel = BookPanel.Get())
+        rect.SetPosition(panel->TransformPoint(panelPoint));
 }
 
 // ---- laying out the book ------------------------------------------------------------------------
@@ -274,7 +280,8 @@ void BookInfinity::ReleasePage() {
     pageDragging = false;
     const float dL = Distance2D(c, ebl);
     const float dR = Distance2D(c, ebr);
-    if ((mode == FlipModeInfinity::RightToLeft && dL > dR) || (mode == FlipModeInfinity::LeftToRight && dL < dR)) {
+    if ((mode == FlipModeInfinity::RightToLeft && dL > dR) ||
+        (mode == FlipModeInfinity::LeftToRight && dL < dR)) {
         TweenBack();
     } else {
         TweenForward();

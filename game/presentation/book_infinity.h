@@ -33,12 +33,14 @@ class BookInfinity final : public engine::Component {
 public:
     using Vec3 = engine::ui::Vec3;
 
-    engine::Handle<engine::ui::Canvas> canvas;  // its scale factor turns panel units into screen units; 1 when empty
+    engine::Handle<engine::ui::Canvas>
+        canvas;  // its scale factor turns panel units into screen units; 1 when empty
     engine::Handle<engine::ui::UiRect> BookPanel;  // the open spread; the spine runs through its pivot
     bool interactable = true;                      // the corner follows the pointer while a page is dragged
     bool enableShadowEffect = true;
-    engine::Handle<engine::ui::Image> ClippingPlane;  // clips the turning page's visible part (has a ClipRect)
-    engine::Handle<engine::ui::Image> NextPageClip;   // clips the page revealed underneath (has a ClipRect)
+    engine::Handle<engine::ui::Image>
+        ClippingPlane;                               // clips the turning page's visible part (has a ClipRect)
+    engine::Handle<engine::ui::Image> NextPageClip;  // clips the page revealed underneath (has a ClipRect)
     engine::Handle<engine::ui::Image> Shadow;
     engine::Handle<engine::ui::Image> ShadowLTR;
     engine::Handle<BookPage> Left, LeftNext, Right, RightNext;

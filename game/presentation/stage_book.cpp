@@ -50,7 +50,8 @@ std::shared_ptr<engine::render::Texture> FoldShadow(bool darkOnTheRight) {
     return std::make_shared<engine::render::Texture>(std::move(texture));
 }
 
-BookPage& MakePage(engine::SceneObject& panel, const char* name, Vec2 anchorMin, Vec2 anchorMax, Color color) {
+BookPage& MakePage(engine::SceneObject& panel, const char* name, Vec2 anchorMin, Vec2 anchorMax,
+                   Color color) {
     engine::SceneObject& object = engine::CreateObject(name, &panel);
     UiRect& rect = Stretched(object, anchorMin, anchorMax, {0, 0});
     auto& image = object.AddComponent<engine::ui::Image>();
@@ -84,13 +85,12 @@ engine::ui::Image& MakeShadow(engine::SceneObject& panel, const char* name, bool
 
 }  // namespace
 
-StageFlip& CreateStageBook(const StageBookDef& def) {
-    engine::SceneObject& root = engine::CreateObject("PageCurlCanvas");
-    auto& canvas = root.AddComponent<engine::ui::Canvas>();
-    canvas.sortingOrder = def.sortingOrder;
-
-    engine::SceneObject& panelObject = engine::CreateObject("BookPanel", &root);
-    UiRect& panel = Stretched(panelObject, {-1, 0}, {1, 1}, {0.5f, 0.5f});
+BookInfinity& CreateBook(engine::SceneObject& parent, engine::ui::Canvas& canvas,
+                         const BookPanelLayout& layout) {
+    engine::SceneObject& panelObject = engine::CreateObject("BookPanel", &parent);
+    UiRect& panel = Stretched(panelObject, layout.anchorMin, layout.anchorMax, {0.5f, 0.5f});
+    panel.SetSizeDelta(layout.sizeDelta);
+    panel.SetAnchoredPosition(layout.anchoredPosition);
 
     // Sibling order is draw order: the revealed pages first, the clipping rectangles above them.
     BookPage& leftNext = MakePage(panelObject, "LeftNext", {0, 0}, {0.5f, 1}, Color::Clear());
@@ -102,10 +102,9 @@ StageFlip& CreateStageBook(const StageBookDef& def) {
     engine::ui::Image& shadow = MakeShadow(panelObject, "Shadow", true);
     engine::ui::Image& shadowLtr = MakeShadow(panelObject, "ShadowLTR", false);
 
-    auto& book = root.AddComponent<BookInfinity>();
+    auto& book = parent.AddComponent<BookInfinity>();
     book.canvas = engine::Handle<engine::ui::Canvas>(canvas);
     book.BookPanel = engine::Handle<UiRect>(panel);
-    book.interactable = def.interactable;
     book.ClippingPlane = engine::Handle<engine::ui::Image>(clippingPlane);
     book.NextPageClip = engine::Handle<engine::ui::Image>(nextPageClip);
     book.Shadow = engine::Handle<engine::ui::Image>(shadow);
@@ -114,6 +113,17 @@ StageFlip& CreateStageBook(const StageBookDef& def) {
     book.LeftNext = engine::Handle<BookPage>(leftNext);
     book.Right = engine::Handle<BookPage>(right);
     book.RightNext = engine::Handle<BookPage>(rightNext);
+    return book;
+}
+
+StageFlip& CreateStageBook(const StageBookDef& def) {
+    engine::SceneObject& root = engine::CreateObject("PageCurlCanvas");
+    auto& canvas = root.AddComponent<engine::ui::Canvas>();
+    canvas.sortingOrder = def.sortingOrder;
+    // Twice the screen's width with the spine down its left edge: the right page is the screen.
+    BookInfinity& book =
+        CreateBook(root, canvas, {.anchorMin = {-1, 0}, .anchorMax = {1, 1}, .sizeDelta = {0, 0}});
+    book.interactable = def.interactable;
 
     auto& flip = root.AddComponent<StageFlip>();
     flip.PageFlipTime = def.pageFlipTime;

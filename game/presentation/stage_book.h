@@ -5,18 +5,33 @@
 #pragma once
 
 #include "engine/core/scene_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/vector.h"
+#include "game/presentation/book_infinity.h"
 #include "game/presentation/stage_flip.h"
 
 namespace game::presentation {
 
 struct StageBookDef {
-    int sortingOrder = 900;          // above the game's canvases, below nothing that matters
-    bool interactable = false;       // a scripted turn that the pointer must not pull about
-    float pageFlipTime = 1;          // seconds along the arc
+    int sortingOrder = 900;     // above the game's canvases, below nothing that matters
+    bool interactable = false;  // a scripted turn that the pointer must not pull about
+    float pageFlipTime = 1;     // seconds along the arc
     int animationFramesCount = 40;
 };
 
 // Builds the book under a new root canvas in the active scene and returns its driver.
 StageFlip& CreateStageBook(const StageBookDef& def = {});
+
+// Where a book's panel sits in its parent's rectangle; its pivot is the middle of the spread.
+struct BookPanelLayout {
+    engine::ui::Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f};
+    engine::ui::Vec2 sizeDelta{1000, 800};
+    engine::ui::Vec2 anchoredPosition{0, 0};
+};
+
+// The book's objects (panel, four pages stretched over the halves of the spread, clipping
+// rectangles, shadows) under `parent`, which lies under `canvas`. Transparent pages beneath.
+BookInfinity& CreateBook(engine::SceneObject& parent, engine::ui::Canvas& canvas,
+                         const BookPanelLayout& layout);
 
 }  // namespace game::presentation
