@@ -3,7 +3,8 @@
 // strokes that must be refused, then the answer line, each as real pointer events (press, a drag
 // every frame, release) through the event system; then a tap on Next, the coin flight, the test ads
 // closing by themselves, and the next level. One line per level; with --out a PNG of each solved
-// level. --from-level L starts at level L (the cleared level is set to L - 1 first). Exit 0 when
+// level. A pen-skin offer after a full gift bar is accepted by watching its rewarded video, or
+// refused with --decline-offers. --from-level L starts at level L (the cleared level is set to L - 1 first). Exit 0 when
 // every level went as expected, 1 when one did not, 2 on bad input.
 #include <charconv>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "app/shell/runtime.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs_store.h"
+#include "game/progression/skin_get_panel.h"
 #include "game/scenes/game_scene.h"
 #include "game/scenes/game_services.h"
 #include "game/scenes/pointer_driver.h"
@@ -29,7 +31,7 @@ namespace app {
 namespace {
 
 constexpr const char* USAGE =
-    "usage: drawfix autoplay --levels N [--from-level L] [--wrong-strokes K] [--out DIR] [--data-dir DIR]\n";
+    "usage: drawfix autoplay --levels N [--from-level L] [--wrong-strokes K] [--decline-offers] [--out DIR] [--data-dir DIR]\n";
 
 int Bad(const std::string& message) {
     std::fprintf(stderr, "drawfix autoplay: %s\n%s", message.c_str(), USAGE);
@@ -54,6 +56,7 @@ const game::stage::StageDefinition* FindStage(const game::stage::StageCatalogue&
 
 int RunAutoplayCommand(AppContext& ctx) {
     int levels = 0, fromLevel = 0, wrong = 0;
+    bool declineOffers = false;
     std::filesystem::path out;
     for (std::size_t i = 0; i < ctx.args.size(); ++i) {
         const std::string_view arg = ctx.args[i];
@@ -64,6 +67,8 @@ int RunAutoplayCommand(AppContext& ctx) {
             if (!ParseInt(ctx.args[++i], 1, 1000000, fromLevel)) return Bad("--from-level wants a level from 1, got '" + ctx.args[i] + "'");
         } else if (arg == "--wrong-strokes" && hasValue) {
             if (!ParseInt(ctx.args[++i], 0, 100, wrong)) return Bad("--wrong-strokes wants 0 to 100, got '" + ctx.args[i] + "'");
+        } else if (arg == "--decline-offers") {
+            declineOffers = true;
         } else if (arg == "--out" && hasValue) {
             out = ctx.args[++i];
         } else {
@@ -155,6 +160,18 @@ int RunAutoplayCommand(AppContext& ctx) {
             const auto file = out / ("level_" + game::stage::PathGenerator::Padded(level) + "_stage_" +
                                      game::stage::PathGenerator::Padded(stageId) + ".png");
             if (!rt->Render().GetRenderer().Capture().SavePng(file)) return fail("cannot write " + file.string());
+        }
+        // A full gift bar's skin offer stands over Next: watch its video, or refuse it.
+        if (auto* panel = StageManager::Singleton->_skinGetPanel.Get(); panel && panel->Owner().IsActiveInHierarchy()) {
+            engine::ui::Button* choice = declineOffers ? panel->_cancelBtn.Get() : panel->_getBtn.Get();
+            if (!choice) return fail(engine::Format("level {}: the skin offer has no button to tap", level));
+            const engine::ui::Vec3 at = choice->Rect().Position();
+            const int skin = panel->currentIndex;
+            pointer.Tap({at.x, at.y});
+            engine::Handle<game::progression::SkinGetPanel> offer(panel);
+            if (!until([offer] { return !offer || !offer->Owner().IsActiveInHierarchy(); }, 60))
+                return fail(engine::Format("level {}: the skin offer did not close", level));
+            std::printf("level %d: pen skin %d offered, %s\n", level, skin, declineOffers ? "declined" : "unlocked by its video");
         }
         const engine::ui::Vec3 next = StageManager::Singleton->_btnNext->Rect().Position();
         pointer.Tap({next.x, next.y});

@@ -21,6 +21,7 @@
 #include "engine/ui/canvas.h"
 #include "game/progression/album_view.h"
 #include "game/progression/diamond_animator.h"
+#include "game/progression/reward_screens.h"
 #include "game/progression/stage_loop_panels.h"
 #include "game/progression/total_coin_observer.h"
 #include "game/scenes/game_scene.h"
@@ -245,7 +246,7 @@ void BuildGameScene(engine::Scene& scene, const game::stage::StageCatalogue& cat
     auto& dust = dustRect.Owner().AddComponent<render::ParticleSystem>(DustDef());
     ui::UiRect& pencilRect = Box(root, "Pencil", 0, 0, 120, 120);
     pencilRect.SetPivot({10.0f / 120.0f, 10.0f / 120.0f});
-    ImageIn(pencilRect, ui::Color::White(), Svg(pictures::PENCIL, "game/pencil"));
+    ui::Image& pencil = ImageIn(pencilRect, ui::Color::White(), Svg(pictures::PENCIL, "game/pencil"));
     drawer._lineRenderer = Handle<render::LineRenderer>(stroke);
     drawer._dustEff = Handle<render::ParticleSystem>(dust);
     drawer._drawPencil = Handle<ui::UiRect>(pencilRect);
@@ -275,20 +276,10 @@ void BuildGameScene(engine::Scene& scene, const game::stage::StageCatalogue& cat
     animator.From = Handle<ui::UiRect>(token);
     animator.Target = Handle<ui::UiRect>(coinIcon);
 
-    // The progression pieces the loop calls.
-    ui::UiRect& roomButton = CenteredBox(root, "RoomOpenBtn", 980, 250, 140, 140);
-    MakeButton(roomButton, ui::Color::Hex(0xf6c343), pill);
-    LabelIn(Box(roomButton.Owner(), "Text", 0, 0, 140, 140), "房间", 40, ui::Color::White());
-    roomButton.Owner().SetActive(false);
-    SceneObject& panels = scene.CreateObject("Progression", &root);
-    auto& room = panels.AddComponent<game::progression::RoomManager>();
-    room._roomOpenBtn = Handle<SceneObject>(roomButton.Owner());
-    auto& progress = panels.AddComponent<game::progression::PresentProgress>();
-    auto& skins = panels.AddComponent<game::progression::SkinImageSetter>();
+    // The progression pieces the loop calls: the gift bar, pen skins, collection and room, with
+    // their panels over the screen, then the album.
+    const game::progression::RewardScreens rewards = game::progression::BuildRewardScreens(root, &pencil);
     auto& album = game::progression::BuildAlbum(root);
-    SceneObject& skinPanel = scene.CreateObject("SkinGetPanel", &root);
-    auto& skinGet = skinPanel.AddComponent<game::progression::SkinGetPanel>();
-    skinPanel.SetActive(false);
     SceneObject& ratingObject = scene.CreateObject("RatingPanel", &root);
     auto& rating = ratingObject.AddComponent<game::progression::RatingPanel>();
 
@@ -300,15 +291,15 @@ void BuildGameScene(engine::Scene& scene, const game::stage::StageCatalogue& cat
     manager._btnNext = Handle<ui::Button>(next);
     manager._btnHint = Handle<game::stage::HintBtn>(hint);
     manager._ratingPanel = Handle<game::progression::RatingPanel>(rating);
-    manager._progress = Handle<game::progression::PresentProgress>(progress);
-    manager._skinGetPanel = Handle<game::progression::SkinGetPanel>(skinGet);
-    manager._penSkinImageSetter = Handle<game::progression::SkinImageSetter>(skins);
+    manager._progress = rewards.progress;
+    manager._skinGetPanel = rewards.skinGetPanel;
+    manager._penSkinImageSetter = rewards.skins;
     manager._stageList = Handle<game::progression::StageListManager>(album);
     manager._hintBtnHead = Handle<SceneObject>(hintHead.Owner());
     manager._dAnim = Handle<game::progression::DiamondAnimator>(animator);
     manager._totalCoinText = Handle<ui::TextLabel>(totalCoinText);
     manager._addCoinText = Handle<ui::TextLabel>(addCoin);
-    manager._roomManager = Handle<game::progression::RoomManager>(room);
+    manager._roomManager = rewards.room;
 }
 
 }  // namespace game::scenes

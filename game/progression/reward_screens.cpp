@@ -1,0 +1,418 @@
+// Building the reward screens. Layout on the 1080x1920 canvas (origin lower left):
+//   1650-1705  the gift bar, between the top bar and the card
+//   190-320    the collection button (left) and the room button (right) beside Next
+//   panels     full-screen, dimmed behind, hidden until opened
+// The skin collection is one scroll view of pages, three columns by two rows a page; slots
+// beyond the catalogue stay hidden, so the catalogue can grow up to the slots built here.
+#include "game/progression/reward_screens.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/assets/resources.h"
+#include "engine/core/format.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/service.h"
+#include "engine/render/animator.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/texture.h"
+#include "engine/ui/button.h"
+#include "engine/ui/clip_rect.h"
+#include "engine/ui/grid_layout.h"
+#include "engine/ui/outline.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/text_label.h"
+#include "engine/ui/ui_rect.h"
+#include "game/progression/collection_genre.h"
+#include "game/progression/collection_manager.h"
+#include "game/progression/collection_page.h"
+#include "game/progression/collection_skin_selected.h"
+#include "game/progression/collection_skin_unlocked_list.h"
+#include "game/progression/reward_catalogue.h"
+
+namespace game::progression {
+
+namespace {
+
+namespace ui = engine::ui;
+namespace render = engine::render;
+using engine::Handle;
+using engine::SceneObject;
+
+const ui::Color INK = ui::Color::Hex(0x2b2d42);
+const ui::Color DIM = ui::Color::Hex(0x000000, 0.55f);
+const ui::Color GREEN = ui::Color::Hex(0x3ddc97);
+
+constexpr int PAGE_COUNT = 2;
+constexpr int SLOTS_PER_PAGE = 6;
+constexpr int GIFT_BAR_PARTS = 10;  // nine segments and the gift: the longest cycle the bar shows
+
+constexpr std::string_view PANEL_CARD =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="240" height="240"><rect x="3" y="3" width="234" height="234" rx="40" fill="#ffffff" stroke="#e4dccd" stroke-width="6"/></svg>)svg";
+constexpr std::string_view PILL =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="140"><rect x="4" y="4" width="392" height="132" rx="66" fill="#ffffff"/></svg>)svg";
+constexpr std::string_view DISC =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><circle cx="50" cy="50" r="48" fill="#ffffff"/></svg>)svg";
+constexpr std::string_view COIN =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><circle cx="50" cy="50" r="46" fill="#f6c343" stroke="#c9901a" stroke-width="6"/><circle cx="50" cy="50" r="28" fill="none" stroke="#fff3c4" stroke-width="6"/></svg>)svg";
+constexpr std::string_view LOCK =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><path d="M30 46 V32 a20 20 0 0 1 40 0 V46" fill="none" stroke="#ffffff" stroke-width="10"/><rect x="18" y="44" width="64" height="48" rx="10" fill="#ffffff"/><circle cx="50" cy="66" r="7" fill="#4a4e69"/></svg>)svg";
+constexpr std::string_view PLAY =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><circle cx="50" cy="50" r="46" fill="#ffffff"/><polygon points="40,30 72,50 40,70" fill="#3ddc97"/></svg>)svg";
+constexpr std::string_view HOUSE =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><polygon points="50,14 90,48 80,48 80,86 20,86 20,48 10,48" fill="#ffffff"/><rect x="42" y="60" width="16" height="26" fill="#f6c343"/></svg>)svg";
+
+std::shared_ptr<render::Texture> Svg(std::string_view text, std::string_view name) {
+    return std::make_shared<render::Texture>(
+        render::Texture::LoadSvgData(std::as_bytes(std::span(text.data(), text.size())), name));
+}
+
+ui::Sprite SpriteOf(std::shared_ptr<render::Texture> texture) {
+    ui::Sprite sprite;
+    sprite.texture = std::move(texture);
+    return sprite;
+}
+
+// A picture of the content by path; an empty sprite (a plain box) with a warning when missing.
+ui::Sprite Picture(const std::string& path) {
+    auto* resources = engine::Service<engine::assets::Resources>::TryGet();
+    if (!resources) return {};
+    auto loaded = resources->LoadTexture(path);
+    if (!loaded.ok() || !loaded.value()) {
+        engine::Log::Warn(engine::Format("progression: picture '{}' is missing", path));
+        return {};
+    }
+    return SpriteOf(std::make_shared<render::Texture>(*loaded.value()));
+}
+
+ui::UiRect& Box(SceneObject& parent, const std::string& name, float x, float y, float w, float h) {
+    SceneObject& o = parent.GetScene().CreateObject(name, &parent);
+    ui::UiRect& r = o.AddComponent<ui::UiRect>();
+    r.SetAnchors({0, 0}, {0, 0});
+    r.SetPivot({0, 0});
+    r.SetSizeDelta({w, h});
+    r.SetAnchoredPosition({x, y});
+    return r;
+}
+
+ui::UiRect& Centered(SceneObject& parent, const std::string& name, float cx, float cy, float w, float h) {
+    ui::UiRect& r = Box(parent, name, 0, 0, w, h);
+    r.SetPivot({0.5f, 0.5f});
+    r.SetAnchoredPosition({cx, cy});
+    return r;
+}
+
+ui::Image& ImageOn(ui::UiRect& rect, ui::Color color, ui::Sprite sprite = {}, bool raycast = false) {
+    ui::Image& image = rect.Owner().AddComponent<ui::Image>();
+    image.SetColor(color);
+    image.SetRaycastTarget(raycast);
+    image.SetSprite(std::move(sprite));
+    return image;
+}
+
+ui::TextLabel& Label(SceneObject& parent, const std::string& name, float x, float y, float w, float h, std::string text,
+                     float size, ui::Color color, std::string font = "CN") {
+    ui::UiRect& r = Box(parent, name, x, y, w, h);
+    ui::TextLabel& label = r.Owner().AddComponent<ui::TextLabel>(std::move(text));
+    label.SetFontSize(size);
+    label.SetColor(color);
+    label.SetFont(std::move(font));
+    label.SetRaycastTarget(false);
+    return label;
+}
+
+ui::Button& ButtonOn(ui::UiRect& rect, ui::Color color, ui::Sprite sprite) {
+    ImageOn(rect, color, std::move(sprite), true);
+    return rect.Owner().AddComponent<ui::Button>();
+}
+
+// A full-screen panel: an input-blocking dim and a white card.
+SceneObject& Panel(SceneObject& screen, const std::string& name, ui::Rect card, SceneObject** cardObject) {
+    ui::UiRect& root = Box(screen, name, 0, 0, 1080, 1920);
+    ImageOn(root, DIM, {}, true);
+    ui::UiRect& c = Box(root.Owner(), "Card", card.x, card.y, card.width, card.height);
+    ImageOn(c, ui::Color::White(), SpriteOf(Svg(PANEL_CARD, "progression/card")));
+    *cardObject = &c.Owner();
+    return root.Owner();
+}
+
+std::shared_ptr<const render::AnimatorController> PulseController(const std::string& state, const char* speedParameter,
+                                                                  float amount, float length) {
+    auto c = std::make_shared<render::AnimatorController>();
+    if (speedParameter) c->parameters.push_back({.name = speedParameter, .type = render::ParameterType::Float, .defaultValue = 0});
+    render::AnimationClip clip{.name = state, .length = length, .loop = true, .curves = {}};
+    for (auto p : {render::AnimatedProperty::ScaleX, render::AnimatedProperty::ScaleY})
+        clip.curves.push_back({.property = p, .keys = {{0, 1}, {length / 2, 1 + amount}, {length, 1}}});
+    c->states.push_back({.name = state, .clip = clip, .speed = 1, .speedParameter = speedParameter ? speedParameter : ""});
+    return c;
+}
+
+render::ParticleDef Confetti() {
+    render::ParticleDef d;
+    d.maxParticles = 90;
+    d.burst = 80;
+    d.duration = 0.1f;
+    d.speedMin = 500;
+    d.speedMax = 1100;
+    d.lifetimeMin = 0.8f;
+    d.lifetimeMax = 1.4f;
+    d.sizeStart = 22;
+    d.sizeEnd = 10;
+    d.shape = render::ParticleShape::Square;
+    d.colors = {ui::Color::Hex(0xe84a5f), ui::Color::Hex(0xffd23f), ui::Color::Hex(0x3d7ad6), ui::Color::Hex(0x3ddc97)};
+    d.seed = 31;
+    return d;
+}
+
+std::filesystem::path ContentFile(const char* relative) {
+    auto* resources = engine::Service<engine::assets::Resources>::TryGet();
+    if (!resources) return {};
+    auto file = resources->ResolveFile(relative);
+    return file ? file.value() : std::filesystem::path();
+}
+
+// ---- the gift bar -------------------------------------------------------------------------------
+
+PresentProgress& BuildGiftBar(SceneObject& screen) {
+    ui::UiRect& bar = Box(screen, "PresentProgress", 0, 1645, 1080, 66);
+    auto& progress = bar.Owner().AddComponent<PresentProgress>();
+    // One row of equal cells, centred: a short first cycle sits in the middle like a long one.
+    auto& row = bar.Owner().AddComponent<ui::GridLayout>();
+    row.cellSize = {62, 66};
+    row.spacing = {6, 0};
+    row.constraint = ui::GridLayout::Constraint::FixedRowCount;
+    row.constraintCount = 1;
+    row.startAxis = ui::GridLayout::Axis::Horizontal;
+    row.childAlignment = {0.5f, 0.5f};
+    const ui::Sprite segment = Picture("skins/segment");
+    const ui::Sprite gift = Picture("skins/gift_box");
+    auto segmentPulse = PulseController("Pulse", "Speed", 0.12f, 0.8f);
+    for (int i = 0; i < GIFT_BAR_PARTS; ++i) {
+        const bool isGift = i == GIFT_BAR_PARTS - 1;
+        ui::UiRect& r = Box(bar.Owner(), isGift ? "Gift" : engine::Format("Part{}", i), 0, 0, 62, 66);
+        ui::Image& image = ImageOn(r, ui::Color::White(), isGift ? gift : segment);
+        image.SetPreserveAspect(true);
+        r.Owner().AddComponent<render::Animator>(segmentPulse);
+        progress._progressParts.emplace_back(image);
+    }
+    return progress;
+}
+
+// ---- the skin offer -----------------------------------------------------------------------------
+
+SkinGetPanel& BuildSkinGetPanel(SceneObject& screen) {
+    SceneObject* card = nullptr;
+    SceneObject& root = Panel(screen, "SkinGetPanel", {110, 480, 860, 1060}, &card);
+    auto& panel = root.AddComponent<SkinGetPanel>();
+    Label(*card, "Title", 0, 900, 860, 120, "恭喜获得新画笔！", 64, INK, "Bold");
+    ui::UiRect& skin = Centered(*card, "SkinImage", 430, 600, 480, 480);
+    ui::Image& skinImage = ImageOn(skin, ui::Color::White());
+    skinImage.SetPreserveAspect(true);
+    panel._skinImage = Handle<ui::Image>(skinImage);
+    ui::UiRect& get = Centered(*card, "GetBtn", 430, 250, 620, 150);
+    panel._getBtn = Handle<ui::Button>(ButtonOn(get, GREEN, SpriteOf(Svg(PILL, "progression/pill"))));
+    ImageOn(Centered(get.Owner(), "Play", 70, 75, 90, 90), ui::Color::White(), SpriteOf(Svg(PLAY, "progression/play")));
+    Label(get.Owner(), "Text", 120, 0, 480, 150, "看视频免费获得", 52, ui::Color::White(), "Bold");
+    ui::UiRect& cancel = Centered(*card, "CancelBtn", 430, 90, 320, 90);
+    panel._cancelBtn = Handle<ui::Button>(ButtonOn(cancel, ui::Color::Clear(), {}));
+    Label(cancel.Owner(), "Text", 0, 0, 320, 90, "不用了", 44, ui::Color::Hex(0x8d99ae));
+    root.SetActive(false);
+    return panel;
+}
+
+// ---- the skin collection ------------------------------------------------------------------------
+
+CollectionItem& BuildSlot(SceneObject& page, int index, const ui::Sprite& lockPicture, const ui::Sprite& pill) {
+    ui::UiRect& slot = Box(page, engine::Format("Slot{}", index), 0, 0, 260, 260);
+    auto& item = slot.Owner().AddComponent<CollectionItem>();
+    ui::UiRect& face = Box(slot.Owner(), "Button", 0, 0, 260, 260);
+    ui::Button& button = ButtonOn(face, ui::Color::White(), {});
+    auto& outline = face.Owner().AddComponent<ui::Outline>();
+    outline.effectColor = ui::Color::Hex(0xf6c343);
+    outline.effectDistance = {8, -8};
+    outline.useGraphicAlpha = false;
+    outline.SetEnabled(false);
+    ui::UiRect& lock = Box(slot.Owner(), "LockSurface", 0, 0, 260, 260);
+    ImageOn(lock, ui::Color::Hex(0x2b2d42, 0.55f), {}, true);
+    ImageOn(Centered(lock.Owner(), "Lock", 130, 160, 90, 90), ui::Color::White(), lockPicture);
+    ui::UiRect& ad = Centered(lock.Owner(), "AdButton", 130, 55, 200, 70);
+    ui::Button& adButton = ButtonOn(ad, GREEN, pill);
+    Label(ad.Owner(), "Text", 0, 0, 200, 70, "▶ 解锁", 36, ui::Color::White(), "Bold");
+    item.Button = Handle<ui::Button>(button);
+    item.outline = Handle<ui::Outline>(outline);
+    item._lockSurface = lock.Owner().GetHandle();
+    item.AdButton = Handle<ui::Button>(adButton);
+    return item;
+}
+
+CollectionList& BuildCollection(SceneObject& screen, SkinImageSetter& skins, ui::Image*& buttonImage) {
+    ui::UiRect& open = Centered(screen, "CollectionOpenBtn", 980, 250, 130, 130);
+    ui::Button& openButton = ButtonOn(open, ui::Color::Hex(0xb06ee0), SpriteOf(Svg(DISC, "progression/disc")));
+    ui::UiRect& icon = Centered(open.Owner(), "Icon", 65, 68, 96, 96);
+    buttonImage = &ImageOn(icon, ui::Color::White());
+    Label(open.Owner(), "Text", -10, -46, 150, 44, "画笔", 34, INK);
+
+    SceneObject* card = nullptr;
+    SceneObject& root = Panel(screen, "CollectionPanel", {40, 280, 1000, 1440}, &card);
+    Label(*card, "Title", 0, 1300, 1000, 120, "画笔收藏", 68, INK, "Bold");
+    // On the button, which stays active, so that it hooks the buttons when the scene starts.
+    auto& list = open.Owner().AddComponent<CollectionList>();
+    open.Owner().AddComponent<CollectionSkinSelected>();
+    open.Owner().AddComponent<CollectionSkinUnlockedList>();
+
+    ui::UiRect& view = Box(*card, "ScrollView", 50, 60, 900, 1220);
+    ImageOn(view, ui::Color::Clear(), {}, true);
+    view.Owner().AddComponent<ui::ClipRect>();
+    auto& scroll = view.Owner().AddComponent<ui::ScrollView>();
+    scroll.horizontal = false;
+    scroll.movementType = ui::ScrollView::Movement::Elastic;
+    ui::UiRect& content = Box(view.Owner(), "Content", 0, 0, 900, 1220);
+    content.SetAnchors({0, 1}, {0, 1});
+    content.SetPivot({0, 1});
+    content.SetAnchoredPosition({0, 0});
+    auto& pages = content.Owner().AddComponent<ui::GridLayout>();
+    pages.cellSize = {900, 640};
+    pages.spacing = {0, 40};
+    pages.constraint = ui::GridLayout::Constraint::FixedColumnCount;
+    pages.constraintCount = 1;
+    pages.fitHeight = true;
+    scroll.content = Handle<ui::UiRect>(content);
+
+    auto& genre = content.Owner().AddComponent<CollectionGenre>();
+    genre.SkinImageSetter = Handle<SkinImageSetter>(skins);
+    const ui::Sprite lockPicture = SpriteOf(Svg(LOCK, "progression/lock"));
+    const ui::Sprite pill = SpriteOf(Svg(PILL, "progression/pill"));
+    for (int p = 0; p < PAGE_COUNT; ++p) {
+        ui::UiRect& pageRect = Box(content.Owner(), engine::Format("Page{}", p), 0, 0, 900, 640);
+        auto& page = pageRect.Owner().AddComponent<CollectionPage>();
+        ui::UiRect& grid = Box(pageRect.Owner(), "Grid", 0, 0, 900, 640);
+        auto& layout = grid.Owner().AddComponent<ui::GridLayout>();
+        layout.cellSize = {260, 260};
+        layout.spacing = {60, 60};
+        layout.constraint = ui::GridLayout::Constraint::FixedColumnCount;
+        layout.constraintCount = 3;
+        layout.paddingTop = 30;
+        layout.childAlignment = {0.5f, 0};
+        for (int s = 0; s < SLOTS_PER_PAGE; ++s) {
+            CollectionItem& item = BuildSlot(grid.Owner(), p * SLOTS_PER_PAGE + s, lockPicture, pill);
+            page._Items.emplace_back(item);
+            list.collectionItems.emplace_back(item);
+        }
+        genre.Pages.emplace_back(page);
+    }
+
+    ui::UiRect& close = Centered(*card, "CloseBtn", 930, 1370, 100, 100);
+    ui::Button& closeButton = ButtonOn(close, ui::Color::Hex(0xe84a5f), SpriteOf(Svg(DISC, "progression/disc")));
+    Label(close.Owner(), "Text", 0, 0, 100, 100, "×", 64, ui::Color::White(), "Bold");
+
+    list.openBtn = Handle<ui::Button>(openButton);
+    list.closeBtn = Handle<ui::Button>(closeButton);
+    list.collectionPanel = root.GetHandle();
+
+    // The manager stays awake while the panel is hidden, so unlocks from the offer reach the slots.
+    auto& manager = screen.AddComponent<CollectionManager>();
+    manager._skinImageSetter = Handle<SkinImageSetter>(skins);
+    manager._collectionGenre = Handle<CollectionGenre>(genre);
+    root.SetActive(false);
+    return list;
+}
+
+// ---- the room -----------------------------------------------------------------------------------
+
+void BuildRoomPiece(SceneObject& parent, const RoomPiece& piece, RoomManager& room, bool isItem) {
+    ui::UiRect& r = Box(parent, piece.name, piece.rect.x, piece.rect.y, piece.rect.width, piece.rect.height);
+    ui::Image& image = ImageOn(r, ui::Color::White(), Picture(piece.picture));
+    if (piece.crackerPos) Box(r.Owner(), "CrackerPos", piece.crackerPos->x, piece.crackerPos->y, 1, 1);
+    if (isItem) {
+        room._roomItems.emplace_back(image);
+    } else {
+        room._visibles.push_back({.StartLevel = piece.startLevel, .EndLevel = piece.endLevel, .Item = r.Owner().GetHandle()});
+    }
+}
+
+RoomManager& BuildRoom(SceneObject& screen, const RoomDefinition* definition) {
+    auto& room = screen.AddComponent<RoomManager>();
+    ui::UiRect& open = Centered(screen, "RoomOpenBtn", 838, 250, 130, 130);
+    ButtonOn(open, ui::Color::Hex(0xf6c343), SpriteOf(Svg(DISC, "progression/disc")));
+    ImageOn(Centered(open.Owner(), "Icon", 65, 68, 80, 80), ui::Color::White(), SpriteOf(Svg(HOUSE, "progression/house")));
+    Label(open.Owner(), "Text", -10, -46, 150, 44, "房间", 34, INK);
+    ui::UiRect& badge = Centered(open.Owner(), "Badge", 115, 115, 44, 44);
+    ImageOn(badge, ui::Color::Hex(0xe84a5f), SpriteOf(Svg(DISC, "progression/disc")));
+    Label(badge.Owner(), "Text", 0, 0, 46, 46, "!", 32, ui::Color::White(), "Bold");
+    open.Owner().SetActive(false);
+    room._roomOpenBtn = open.Owner().GetHandle();
+    room._badge = badge.Owner().GetHandle();
+
+    ui::UiRect& panel = Box(screen, "RoomPanel", 0, 0, 1080, 1920);
+    ImageOn(panel, ui::Color::Hex(0xf4efe6), {}, true);
+    room._roomPanel = panel.Owner().GetHandle();
+    ui::UiRect& items = Box(panel.Owner(), "RoomItems", 0, 0, 1080, 1920);
+    room._roomItemsPanel = items.Owner().GetHandle();
+    if (definition) {
+        BuildRoomPiece(items.Owner(), definition->background, room, false);
+        room._visibles.clear();  // the empty room is always there
+        for (const RoomPiece& d : definition->decorations)
+            if (!d.over) BuildRoomPiece(items.Owner(), d, room, false);
+        for (const RoomPiece& item : definition->items) BuildRoomPiece(items.Owner(), item, room, true);
+        for (const RoomPiece& d : definition->decorations)
+            if (d.over) BuildRoomPiece(items.Owner(), d, room, false);
+    }
+    ui::UiRect& effect = Centered(panel.Owner(), "NewItemEff", 540, 960, 10, 10);
+    room._newItemEff = Handle<render::ParticleSystem>(effect.Owner().AddComponent<render::ParticleSystem>(Confetti()));
+
+    Label(panel.Owner(), "Title", 240, 1800, 600, 110, "我的房间", 68, INK, "Bold");
+    ui::UiRect& close = Centered(panel.Owner(), "CloseBtn", 90, 1850, 110, 110);
+    room._roomCloseBtn = Handle<ui::Button>(ButtonOn(close, ui::Color::Hex(0xe84a5f), SpriteOf(Svg(DISC, "progression/disc"))));
+    Label(close.Owner(), "Text", 0, 0, 110, 110, "×", 70, ui::Color::White(), "Bold");
+    auto coin = SpriteOf(Svg(COIN, "progression/coin"));
+    ImageOn(Centered(panel.Owner(), "CoinIcon", 830, 1850, 80, 80), ui::Color::White(), coin);
+    ui::TextLabel& total = Label(panel.Owner(), "RoomTotalCoin", 880, 1810, 190, 80, "0", 56, INK, "Bold");
+    total.SetAlignment(ui::HAlign::Left, ui::VAlign::Middle);
+    room._roomTotalCoin = Handle<ui::TextLabel>(total);
+
+    ui::UiRect& buy = Centered(panel.Owner(), "BuyBtn", 540, 170, 560, 170);
+    room._buyBtn = Handle<ui::Button>(ButtonOn(buy, GREEN, SpriteOf(Svg(PILL, "progression/pill"))));
+    room._buyBtnAnim = Handle<render::Animator>(buy.Owner().AddComponent<render::Animator>(PulseController("Normal", nullptr, 0.06f, 1.0f)));
+    Label(buy.Owner(), "Text", 40, 0, 240, 170, "购买", 60, ui::Color::White(), "Bold");
+    ImageOn(Centered(buy.Owner(), "Coin", 330, 85, 70, 70), ui::Color::White(), coin);
+    ui::TextLabel& price = Label(buy.Owner(), "NeedCoin", 375, 0, 170, 170, "100", 56, ui::Color::White(), "Bold");
+    price.SetAlignment(ui::HAlign::Left, ui::VAlign::Middle);
+    room._needCoinText = Handle<ui::TextLabel>(price);
+    panel.Owner().SetActive(false);
+    return room;
+}
+
+}  // namespace
+
+RewardScreens BuildRewardScreens(SceneObject& screen, ui::Image* pen) {
+    RewardScreens out;
+    out.progress = Handle<PresentProgress>(BuildGiftBar(screen));
+
+    SceneObject& registryObject = screen.GetScene().CreateObject("SkinImageSetter", &screen);
+    registryObject.SetActive(false);
+    auto& skins = registryObject.AddComponent<SkinImageSetter>();
+    auto catalogue = LoadSkinCatalogue(ContentFile("progression/skins.json"));
+    if (catalogue) {
+        for (const SkinDefinition& d : catalogue.value())
+            skins._skinSets.push_back({.Id = d.id, .Applyed = Picture(d.applyed), .CollectionIcon = Picture(d.icon),
+                                       .GiftPageSprite = Picture(d.gift)});
+    } else {
+        engine::Log::Error("progression: no pen skins: " + catalogue.error());
+    }
+    if (pen) skins._targetSkin = Handle<ui::Image>(pen);
+    out.skins = Handle<SkinImageSetter>(skins);
+
+    auto room = LoadRoomCatalogue(ContentFile("progression/room.json"));
+    if (!room) engine::Log::Error("progression: the room is empty: " + room.error());
+    out.room = Handle<RoomManager>(BuildRoom(screen, room ? &room.value() : nullptr));
+
+    ui::Image* collectionButtonImage = nullptr;
+    out.collection = Handle<CollectionList>(BuildCollection(screen, skins, collectionButtonImage));
+    skins._collectionSkinBtnImage = Handle<ui::Image>(collectionButtonImage);
+    out.skinGetPanel = Handle<SkinGetPanel>(BuildSkinGetPanel(screen));
+    registryObject.SetActive(true);
+    return out;
+}
+
+}  // namespace game::progression
