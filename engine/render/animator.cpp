@@ -93,6 +93,10 @@ bool Animator::CrossFade(std::string_view state, float duration, int layer, floa
         Log::Warn(Format("render: animator has no state '{}'", state));
         return false;
     }
+    if (normalizedTime == KEEP_TIME) {
+        const int running = _next >= 0 ? _next : _current;
+        normalizedTime = index == running ? (_next >= 0 ? _nextTime : _time) : 0;
+    }
     if (duration <= 0) {
         _current = index;
         _time = normalizedTime;

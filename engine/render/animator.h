@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -109,11 +110,14 @@ public:
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);
 
+    // Leave the time as it is: the current state goes on where it is, another starts at 0.
+    static constexpr float KEEP_TIME = -std::numeric_limits<float>::infinity();
+
     // Jumps into a state at a normalised time (0 = its start), ending any cross-fade. Layer 0
     // is the only layer. False (and a log line) for an unknown state.
-    bool Play(std::string_view state, int layer = 0, float normalizedTime = 0);
+    bool Play(std::string_view state, int layer = 0, float normalizedTime = KEEP_TIME);
     // Fades from the current pose into a state over duration seconds (0 = at once).
-    bool CrossFade(std::string_view state, float duration, int layer = 0, float normalizedTime = 0);
+    bool CrossFade(std::string_view state, float duration, int layer = 0, float normalizedTime = KEEP_TIME);
 
     // Overall playback rate; 0 freezes the pose where it is.
     float speed = 1;

@@ -60,6 +60,11 @@ TEST(Animator, PlaysAStateFromItsStartAndReturnsAtItsEnd) {
 
     a.Play("Shake", 0, 0.25f);  // a normalised start time
     EXPECT_NEAR(a.Pose().Get(P::Rotation), 10, 1e-4f);
+    a.Update(0.125f);
+    a.Play("Shake");  // the state it is in, without a time: it goes on where it is
+    EXPECT_NEAR(a.NormalizedTime(), 0.5f, 1e-4f);
+    a.Play("Normal");
+    EXPECT_FLOAT_EQ(a.NormalizedTime(), 0);
 }
 
 TEST(Animator, TriggersFireOnceAndBoolsHold) {
