@@ -1,0 +1,147 @@
+#include "game/presentation/stage_flip.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/render/font_library.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/image.h"
+#include "tests/engine/render/golden.h"
+#include "tests/game/presentation/book_fixture.h"
+
+namespace game::presentation {
+namespace {
+
+using engine::ui::Vec3;
+using testing::ExpectNear;
+
+struct StageFlipTest : testing::BookTest {
+    StageFlip* flip = nullptr;
+
+    StageFlip& MakeFlip() {
+        MakeBook();
+        flip = &book->Owner().AddComponent<StageFlip>();
+        engine->Step();
+        return *flip;
+    }
+    // Steps until the turn is over, keeping every corner position the driver or the book led to.
+    std::vector<Vec3> RunTurn() {
+        std::vector<Vec3> visited;
+        for (int i = 0; i < 400 && flip->isFlipping; ++i) {
+            engine->Step();
+            if (book->pageDragging || visited.empty() || !(book->f == visited.back())) {
+                if (visited.empty() || !(book->f == visited.back())) visited.push_back(book->f);
+            }
+        }
+        return visited;
+    }
+};
+
+TEST_F(StageFlipTest, LeadsTheCornerAlongItsArcThenTheBookCompletesTheTurnOnce) {
+    MakeFlip();
+    flip->FlipRightPage();
+    EXPECT_TRUE(flip->isFlipping);
+    const std::vector<Vec3> visited = RunTurn();
+    EXPECT_FALSE(flip->isFlipping);
+    EXPECT_EQ(flips, 1);
+    // xc = 0, xl = 449.55, h = 360, dx = 22.4775: 40 points on the arc, then the book's 5 moves.
+    ASSERT_EQ(visited.size(), 45u);
+    ExpectNear(visited[0], {449.55f, -360, 0});
+    ExpectNear(visited[1], {427.0725f, -324.9f, 0});
+    ExpectNear(visited[20], {0, 0, 0});
+    ExpectNear(visited[39], {-427.0725f, -324.9f, 0});
+    const Vec3 last = visited[39], target = book->EndBottomLeft();
+    ExpectNear(visited[44], last + (target - last) * (5.0f / 6), 0.01f);
+    EXPECT_FALSE(book->Left.Get()->Owner().IsActiveSelf());
+    EXPECT_FALSE(book->Right.Get()->Owner().IsActiveSelf());
+    EXPECT_FALSE(book->Shadow.Get()->Owner().IsActiveSelf());
+}
+
+TEST_F(StageFlipTest, TheArcTakesAboutOnePointThreeSecondsAtSixtyFramesASecond) {
+    MakeFlip();
+    const double start = engine->GetTime().time;
+    flip->FlipRightPage();
+    engine->StepFrames(3);
+    while (book->pageDragging) engine->Step();
+    // Two end-of-frame waits, then 40 waits of 0.025 s that each last two frames.
+    EXPECT_NEAR(engine->GetTime().time - start, 82.0 / 60, 1.5 / 60);
+}
+
+TEST_F(StageFlipTest, ARequestDuringATurnIsIgnoredButItsContentStillMovesOn) {
+    MakeFlip();
+    int covered = 0;
+    flip->FlipRightPage([&] { ++covered; });
+    flip->FlipRightPage([&] { ++covered; });  // the same frame: no second turn, its callback at once
+    EXPECT_EQ(covered, 1);
+    engine->StepFrames(2);
+    EXPECT_EQ(covered, 2);  // the first runs once the capture covers the screen
+    RunTurn();
+    EXPECT_EQ(flips, 1);
+}
+
+struct RenderedStageFlipTest : engine::ui::testing::UiTest {
+    static engine::render::FontLibrary& Fonts() {
+        static engine::render::FontLibrary fonts;
+        return fonts;
+    }
+    static constexpr int W = 270, H = 480;  // the 1080x1920 canvas at a quarter
+    engine::ScopedService<engine::render::RenderSystem> render{
+        std::make_unique<engine::render::RenderSystem>(Fonts(), W, H)};
+    std::vector<engine::ui::Image*> stage;  // the boxes of the "stage" under the book
+
+    RenderedStageFlipTest() {
+        ui->SetScreenSize(W, H);
+        render->Attach(*engine);
+        engine::SceneObject& canvas = MakeCanvas("Stage");
+        struct Part {
+            float x, y, w, h;
+            unsigned colour;
+        };
+        for (const Part& b : {Part{0, 0, 1080, 1920, 0x7EC8E3}, Part{140, 300, 800, 500, 0xF28C28},
+                              Part{240, 1100, 600, 600, 0x2E8B57}}) {
+            engine::ui::UiRect& r = Box(canvas, "Box", b.x, b.y, b.w, b.h);
+            auto& image = r.Owner().AddComponent<engine::ui::Image>();
+            image.SetColor(engine::ui::Color::Hex(b.colour));
+            stage.push_back(&image);
+        }
+    }
+    ~RenderedStageFlipTest() override { render->Detach(); }
+
+    void ShowNextStage() {
+        const unsigned next[] = {0xFFF1B5, 0x7B4FA0, 0xD7263D};
+        for (std::size_t i = 0; i < stage.size(); ++i) stage[i]->SetColor(engine::ui::Color::Hex(next[i]));
+    }
+};
+
+TEST_F(RenderedStageFlipTest, HalfWayTheOldStageCurlsAwayOverTheNewOne) {
+    StageFlip& flip = game::presentation::CreateStageBook();
+    engine->Step();
+    flip.FlipRightPage([this] { ShowNextStage(); });
+    BookInfinity* book = flip.GetComponent<BookInfinity>();
+    for (int i = 0; i < 200 && !(book->pageDragging && book->f.x <= 0.5f); ++i) engine->Step();
+    ASSERT_TRUE(book->pageDragging);
+    EXPECT_TRUE(engine::render::testing::MatchesGolden(render->GetRenderer().Frame(), "page_turn_halfway"));
+    for (int i = 0; i < 200 && flip.isFlipping; ++i) engine->Step();
+    EXPECT_FALSE(flip.isFlipping);
+}
+
+TEST_F(RenderedStageFlipTest, EachTurnCapturesTheScreenAnew) {
+    StageFlip& flip = game::presentation::CreateStageBook();
+    BookInfinity* book = flip.GetComponent<BookInfinity>();
+    engine->Step();
+    std::vector<std::shared_ptr<engine::render::Texture>> captures;
+    for (int turn = 0; turn < 2; ++turn) {
+        flip.FlipRightPage([this] { ShowNextStage(); });
+        engine->StepFrames(2);
+        captures.push_back(book->Left.Get()->Image.Get()->GetSprite().texture);
+        for (int i = 0; i < 200 && flip.isFlipping; ++i) engine->Step();
+    }
+    ASSERT_TRUE(captures[0] && captures[1]);
+    EXPECT_NE(captures[0], captures[1]);
+    EXPECT_EQ(captures[1]->Width(), W);
+    EXPECT_EQ(captures[1]->Height(), H);
+}
+
+}  // namespace
+}  // namespace game::presentation
