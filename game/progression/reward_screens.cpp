@@ -50,6 +50,8 @@ constexpr int GIFT_BAR_PARTS = 10;  // nine segments and the gift: the longest c
 
 constexpr std::string_view PANEL_CARD =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="240" height="240"><rect x="3" y="3" width="234" height="234" rx="40" fill="#ffffff" stroke="#e4dccd" stroke-width="6"/></svg>)svg";
+constexpr std::string_view ROUNDED =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="200"><rect x="6" y="6" width="188" height="188" rx="34" fill="#ffffff"/></svg>)svg";
 constexpr std::string_view PILL =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="140"><rect x="4" y="4" width="392" height="132" rx="66" fill="#ffffff"/></svg>)svg";
 constexpr std::string_view DISC =
@@ -130,6 +132,7 @@ ui::Button& ButtonOn(ui::UiRect& rect, ui::Color color, ui::Sprite sprite) {
 // A full-screen panel: an input-blocking dim and a white card.
 SceneObject& Panel(SceneObject& screen, const std::string& name, ui::Rect card, SceneObject** cardObject) {
     ui::UiRect& root = Box(screen, name, 0, 0, 1080, 1920);
+    root.Owner().SetName(name);
     ImageOn(root, DIM, {}, true);
     ui::UiRect& c = Box(root.Owner(), "Card", card.x, card.y, card.width, card.height);
     ImageOn(c, ui::Color::White(), SpriteOf(Svg(PANEL_CARD, "progression/card")));
@@ -226,6 +229,8 @@ SkinGetPanel& BuildSkinGetPanel(SceneObject& screen) {
 CollectionItem& BuildSlot(SceneObject& page, int index, const ui::Sprite& lockPicture, const ui::Sprite& pill) {
     ui::UiRect& slot = Box(page, engine::Format("Slot{}", index), 0, 0, 260, 260);
     auto& item = slot.Owner().AddComponent<CollectionItem>();
+    // Spare slots carry ids no skin has, so the unlock map never shows them.
+    item.ItemId = -1 - index;
     ui::UiRect& face = Box(slot.Owner(), "Button", 0, 0, 260, 260);
     ui::Button& button = ButtonOn(face, ui::Color::White(), {});
     auto& outline = face.Owner().AddComponent<ui::Outline>();
@@ -234,7 +239,7 @@ CollectionItem& BuildSlot(SceneObject& page, int index, const ui::Sprite& lockPi
     outline.useGraphicAlpha = false;
     outline.SetEnabled(false);
     ui::UiRect& lock = Box(slot.Owner(), "LockSurface", 0, 0, 260, 260);
-    ImageOn(lock, ui::Color::Hex(0x2b2d42, 0.55f), {}, true);
+    ImageOn(lock, ui::Color::Hex(0x2b2d42, 0.55f), SpriteOf(Svg(ROUNDED, "progression/rounded")), true);
     ImageOn(Centered(lock.Owner(), "Lock", 130, 160, 90, 90), ui::Color::White(), lockPicture);
     ui::UiRect& ad = Centered(lock.Owner(), "AdButton", 130, 55, 200, 70);
     ui::Button& adButton = ButtonOn(ad, GREEN, pill);
@@ -413,6 +418,14 @@ RewardScreens BuildRewardScreens(SceneObject& screen, ui::Image* pen) {
     out.skinGetPanel = Handle<SkinGetPanel>(BuildSkinGetPanel(screen));
     registryObject.SetActive(true);
     return out;
+}
+
+void RaiseRewardPanels(const RewardScreens& screens) {
+    if (auto* room = screens.room.Get())
+        if (auto* panel = room->_roomPanel.Get()) panel->SetAsLastSibling();
+    if (auto* collection = screens.collection.Get())
+        if (auto* panel = collection->collectionPanel.Get()) panel->SetAsLastSibling();
+    if (auto* offer = screens.skinGetPanel.Get()) offer->Owner().SetAsLastSibling();
 }
 
 }  // namespace game::progression

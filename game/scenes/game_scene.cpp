@@ -280,6 +280,7 @@ void BuildGameScene(engine::Scene& scene, const game::stage::StageCatalogue& cat
     // their panels over the screen, then the album.
     const game::progression::RewardScreens rewards = game::progression::BuildRewardScreens(root, &pencil);
     auto& album = game::progression::BuildAlbum(root);
+    game::progression::RaiseRewardPanels(rewards);
     SceneObject& ratingObject = scene.CreateObject("RatingPanel", &root);
     auto& rating = ratingObject.AddComponent<game::progression::RatingPanel>();
 
