@@ -23,7 +23,10 @@ namespace engine::render {
 
 namespace {
 
-constexpr std::size_t SVG_SIZES_KEPT = 8;
+// Rasters kept per SVG: a few sizes (a picture on a button and in a list), and no more than
+// three full 1080x1920 frames' worth, so resizing a window does not pile up stage pictures.
+constexpr std::size_t SVG_SIZES_KEPT = 6;
+constexpr std::size_t SVG_BYTES_KEPT = 3u * 1080u * 1920u * 4u;
 
 struct SurfaceRef {
     cairo_surface_t* surface = nullptr;
@@ -261,8 +264,15 @@ cairo_surface_t* Texture::SurfaceForSize(int width, int height) const {
     }
     cairo_destroy(cr);
     cairo_surface_flush(surface);
-    if (sized.size() >= SVG_SIZES_KEPT) sized.pop_back();
     sized.insert(sized.begin(), Data::Sized{width, height, SurfaceRef(surface)});
+    // Drop the least recently used rasters past the limits; the new one always stays.
+    const auto bytes = [](const Data::Sized& r) { return static_cast<std::size_t>(r.width) * r.height * 4u; };
+    std::size_t total = 0;
+    for (const Data::Sized& r : sized) total += bytes(r);
+    while (sized.size() > 1 && (sized.size() > SVG_SIZES_KEPT || total > SVG_BYTES_KEPT)) {
+        total -= bytes(sized.back());
+        sized.pop_back();
+    }
     return surface;
 }
 
