@@ -18,7 +18,9 @@ using game::sdk::desktop::OnlineParamsFile;
 using game::sdk::desktop::TestAdsConfig;
 using nlohmann::json;
 
-bool InRange(double v, double low, double high) { return std::isfinite(v) && v >= low && v <= high; }
+bool InRange(double v, double low, double high) {
+    return std::isfinite(v) && v >= low && v <= high;
+}
 
 void CheckOnlineParams(std::string_view text) {
     auto values = OnlineParamsFile::Parse(text);

@@ -37,7 +37,6 @@ void Check(const TemplateNode& node, const json& j, const std::string& defaultNa
     if (node.layer < 0 || node.layer > 31) std::abort();
     // Compared as the widest integer, so a layer that only fits after narrowing shows up.
     if (j.contains("layer") && j["layer"].get<std::int64_t>() != node.layer) std::abort();
-    if (j.contains("layer") && j["layer"].is_number_unsigned() && j["layer"].get<std::uint64_t>() > 31) std::abort();
     const json components = j.value("components", json::array());
     if (node.components.size() != components.size()) std::abort();
     for (std::size_t i = 0; i < components.size(); ++i) {

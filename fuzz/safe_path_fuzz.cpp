@@ -35,12 +35,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     g_outside = base / "outside";
     fs::create_directories(g_root / "stages" / "deep");
     fs::create_directories(g_outside / "secret");
-    fs::create_symlink(g_outside, g_root / "out");                  // a folder link leading away
-    fs::create_symlink("/etc/passwd", g_root / "passwd");           // a file link leading away
-    fs::create_symlink("../outside/secret", g_root / "stages/up");  // a relative link climbing out
-    fs::create_symlink(g_outside / "missing", g_root / "dangling"); // would create its target outside
-    fs::create_symlink("deep", g_root / "stages/inner");            // stays inside: fine to follow
-    fs::create_symlink("loop", g_root / "loop");                    // never resolves
+    fs::create_symlink(g_outside, g_root / "out");                   // a folder link leading away
+    fs::create_symlink("/etc/passwd", g_root / "passwd");            // a file link leading away
+    fs::create_symlink("../outside/secret", g_root / "stages/up");   // a relative link climbing out
+    fs::create_symlink(g_outside / "missing", g_root / "dangling");  // would create its target outside
+    fs::create_symlink("deep", g_root / "stages/inner");             // stays inside: fine to follow
+    fs::create_symlink("loop", g_root / "loop");                     // never resolves
     std::atexit(RemoveScratch);
     return 0;
 }

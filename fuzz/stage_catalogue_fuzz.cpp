@@ -19,7 +19,9 @@ using game::stage::StageDefinition;
 
 const std::string kFile = "catalogue/042.json";
 
-bool Finite(engine::ui::Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+bool Finite(engine::ui::Vec2 p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
 
 bool AllFinite(const std::vector<engine::ui::Vec2>& points) {
     for (engine::ui::Vec2 p : points)
@@ -31,7 +33,9 @@ bool Usable(const RangeDefinition& r) {
     return std::isfinite(r.min) && std::isfinite(r.max) && r.min <= r.max && r.max > 0;
 }
 
-bool Blank(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
+bool Blank(const std::string& s) {
+    return s.find_first_not_of(" \t\r\n") == std::string::npos;
+}
 
 // A known fault, skipped until it is mended (delete this with the fix; the checks below then hold
 // for these inputs too): a number that is finite as a double but beyond the float range (1e39) is
