@@ -12,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/format.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_system.h"
 #include "game/stage/stage_layout.h"
 
 namespace game::stage {
@@ -45,6 +46,23 @@ bool ParseColor(const std::string& text, ui::Color& out) {
     }
     out = ui::Color::Hex(rgb);
     return true;
+}
+
+// A vector picture as a raster of the size it is shown at: a layer that turns or moves every frame
+// would otherwise have its SVG rendered again each frame, which costs far more than the frame.
+engine::render::Texture Rasterised(const engine::render::Texture& picture, int width, int height) {
+    if (!picture.IsValid() || !picture.IsVector() || width <= 0 || height <= 0) return picture;
+    cairo_surface_t* source = picture.SurfaceForSize(width, height);
+    if (!source) return picture;
+    cairo_surface_t* raster = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(raster);
+    cairo_set_source_surface(cr, source, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    engine::render::Texture out = engine::render::Texture::Adopt(raster, picture.Name());
+    if (!out.IsValid()) return picture;
+    out.SetFilter(engine::render::Filter::Bilinear);
+    return out;
 }
 
 }  // namespace
@@ -158,6 +176,9 @@ void StageAnimation::OnAwake() {
         image.SetRaycastTarget(false);
     }
     _images.clear();
+    const float scale = ui::FindUi() ? ui::FindUi()->ScaleFactor() : 1.0f;
+    const int side = static_cast<int>(std::lround(PICTURE_BOX.width * scale));
+    for (Layer& layer : layers) layer.picture = Rasterised(layer.picture, side, side);
     for (const Layer& layer : layers) {
         engine::SceneObject& o = self.GetScene().CreateObject("Layer", &self);
         auto& r = o.AddComponent<ui::UiRect>();

@@ -24,7 +24,7 @@ for l in 1 2 3 4 5; do
     grep -q "level_end: {level: $l, stage_id: " "$LOG" || fail "no level_end for level $l"
 done
 grep -q "level_end: {level: 1, stage_id: 1," "$LOG" || fail "level 1 is not stage 1"
-[ "$(wc -l <"$DIR/five.out")" = 5 ] || fail "want one progress line per level: $(cat "$DIR/five.out")"
+[ "$(grep -c "^level [0-9]*: stage " "$DIR/five.out")" = 5 ] || fail "want one progress line per level: $(cat "$DIR/five.out")"
 [ "$(ls "$D1/shots" | wc -l)" = 5 ] || fail "want 5 shots, got $(ls "$D1/shots")"
 
 D2="$DIR/long"

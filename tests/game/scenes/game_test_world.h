@@ -107,9 +107,20 @@ public:
         game::stage::StageManager& m = Manager();
         const int next = m._currentLevel;
         if (!Until([&] { return m._btnNext.Get() && m._btnNext->Owner().IsActiveInHierarchy(); }, 3)) return false;
+        DismissPopUps();
         const auto p = m._btnNext->Rect().Position();
         Pointer().Tap({p.x, p.y});
         return Until([&] { return Manager()._currentLevel == next && !Manager().isSucceeded; }, 60);
+    }
+
+    // A pen skin offered after a full gift bar covers the screen: the player says no thanks.
+    void DismissPopUps() {
+        game::stage::StageManager& m = Manager();
+        auto* panel = m._skinGetPanel.Get();
+        if (!panel || !panel->Owner().IsActiveInHierarchy() || !panel->_cancelBtn.Get()) return;
+        const auto p = panel->_cancelBtn->Rect().Position();
+        Pointer().Tap({p.x, p.y});
+        Engine().StepFrames(2);
     }
 
 private:
