@@ -52,7 +52,7 @@ std::shared_ptr<engine::render::Texture> FoldShadow(bool darkOnTheRight) {
 
 BookPage& MakePage(engine::SceneObject& panel, const char* name, Vec2 anchorMin, Vec2 anchorMax,
                    Color color) {
-    engine::SceneObject& object = engine::CreateObject(name, &panel);
+    engine::SceneObject& object = panel.GetScene().CreateObject(name, &panel);
     UiRect& rect = Stretched(object, anchorMin, anchorMax, {0, 0});
     auto& image = object.AddComponent<engine::ui::Image>();
     image.SetColor(color);
@@ -64,7 +64,7 @@ BookPage& MakePage(engine::SceneObject& panel, const char* name, Vec2 anchorMin,
 }
 
 engine::ui::Image& MakeClip(engine::SceneObject& panel, const char* name) {
-    engine::SceneObject& object = engine::CreateObject(name, &panel);
+    engine::SceneObject& object = panel.GetScene().CreateObject(name, &panel);
     Stretched(object, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f});
     auto& image = object.AddComponent<engine::ui::Image>();
     image.SetColor(Color::Clear());
@@ -74,7 +74,7 @@ engine::ui::Image& MakeClip(engine::SceneObject& panel, const char* name) {
 }
 
 engine::ui::Image& MakeShadow(engine::SceneObject& panel, const char* name, bool rightToLeft) {
-    engine::SceneObject& object = engine::CreateObject(name, &panel);
+    engine::SceneObject& object = panel.GetScene().CreateObject(name, &panel);
     Stretched(object, {0.5f, 0.5f}, {0.5f, 0.5f}, {rightToLeft ? 1.0f : 0.0f, 0.35f});
     auto& image = object.AddComponent<engine::ui::Image>();
     image.SetSprite({.texture = FoldShadow(rightToLeft), .pixels = {}, .pivot = {0.5f, 0.5f}});
@@ -87,7 +87,7 @@ engine::ui::Image& MakeShadow(engine::SceneObject& panel, const char* name, bool
 
 BookInfinity& CreateBook(engine::SceneObject& parent, engine::ui::Canvas& canvas,
                          const BookPanelLayout& layout) {
-    engine::SceneObject& panelObject = engine::CreateObject("BookPanel", &parent);
+    engine::SceneObject& panelObject = parent.GetScene().CreateObject("BookPanel", &parent);
     UiRect& panel = Stretched(panelObject, layout.anchorMin, layout.anchorMax, {0.5f, 0.5f});
     panel.SetSizeDelta(layout.sizeDelta);
     panel.SetAnchoredPosition(layout.anchoredPosition);
@@ -116,8 +116,8 @@ BookInfinity& CreateBook(engine::SceneObject& parent, engine::ui::Canvas& canvas
     return book;
 }
 
-StageFlip& CreateStageBook(const StageBookDef& def) {
-    engine::SceneObject& root = engine::CreateObject("PageCurlCanvas");
+StageFlip& CreateStageBook(engine::Scene& scene, const StageBookDef& def) {
+    engine::SceneObject& root = scene.CreateObject("PageCurlCanvas");
     auto& canvas = root.AddComponent<engine::ui::Canvas>();
     canvas.sortingOrder = def.sortingOrder;
     // Twice the screen's width with the spine down its left edge: the right page is the screen.

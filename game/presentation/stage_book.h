@@ -4,6 +4,7 @@
 // are transparent: what shows under the turning page is the live scene, the next stage.
 #pragma once
 
+#include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/vector.h"
@@ -19,8 +20,8 @@ struct StageBookDef {
     int animationFramesCount = 40;
 };
 
-// Builds the book under a new root canvas in the active scene and returns its driver.
-StageFlip& CreateStageBook(const StageBookDef& def = {});
+// Builds the book under a new root canvas of `scene` and returns its driver.
+StageFlip& CreateStageBook(engine::Scene& scene, const StageBookDef& def = {});
 
 // Where a book's panel sits in its parent's rectangle; its pivot is the middle of the spread.
 struct BookPanelLayout {

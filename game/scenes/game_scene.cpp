@@ -19,6 +19,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "game/presentation/stage_book.h"
 #include "game/progression/album_view.h"
 #include "game/progression/diamond_animator.h"
 #include "game/progression/reward_screens.h"
@@ -301,6 +302,7 @@ void BuildGameScene(engine::Scene& scene, const game::stage::StageCatalogue& cat
     manager._totalCoinText = Handle<ui::TextLabel>(totalCoinText);
     manager._addCoinText = Handle<ui::TextLabel>(addCoin);
     manager._roomManager = rewards.room;
+    manager._stageFlip = Handle<game::presentation::StageFlip>(game::presentation::CreateStageBook(scene));
 }
 
 }  // namespace game::scenes

@@ -230,8 +230,19 @@ void StageManager::ShowInterstitialIfNeed() {
 }
 
 void StageManager::interstitialCallback() {
-    Init(_currentLevel);
-    if (auto* room = _roomManager.Get()) room->ShowOpenBtnIfneed();
+    // The finished stage is captured and curls away; the next one is set up beneath the capture.
+    engine::Handle<StageManager> self(this);
+    auto startNext = [self] {
+        StageManager* manager = self.Get();
+        if (!manager) return;
+        manager->Init(manager->_currentLevel);
+        if (auto* room = manager->_roomManager.Get()) room->ShowOpenBtnIfneed();
+    };
+    if (auto* flip = _stageFlip.Get()) {
+        flip->FlipRightPage(startNext);
+    } else {
+        startNext();
+    }
 }
 
 void StageManager::OnHintClicked() {

@@ -19,6 +19,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text_label.h"
 #include "game/common/singleton_field.h"
+#include "game/presentation/stage_flip.h"
 #include "game/progression/diamond_animator.h"
 #include "game/progression/present_progress.h"
 #include "game/progression/room_manager.h"
@@ -54,6 +55,8 @@ public:
     engine::Handle<engine::ui::TextLabel> _totalCoinText;
     engine::Handle<engine::ui::TextLabel> _addCoinText;
     engine::Handle<game::progression::RoomManager> _roomManager;
+    // The page turn over the finished stage when the next level starts (empty: no turn).
+    engine::Handle<game::presentation::StageFlip> _stageFlip;
     std::map<std::int32_t, ImageSetModel> _imageSetModelDic;
 
     static constexpr std::int32_t HINT_ANIM_WC = 2;

@@ -115,7 +115,7 @@ struct RenderedStageFlipTest : engine::ui::testing::UiTest {
 };
 
 TEST_F(RenderedStageFlipTest, HalfWayTheOldStageCurlsAwayOverTheNewOne) {
-    StageFlip& flip = game::presentation::CreateStageBook();
+    StageFlip& flip = game::presentation::CreateStageBook(engine->ActiveScene());
     engine->Step();
     flip.FlipRightPage([this] { ShowNextStage(); });
     BookInfinity* book = flip.GetComponent<BookInfinity>();
@@ -127,7 +127,7 @@ TEST_F(RenderedStageFlipTest, HalfWayTheOldStageCurlsAwayOverTheNewOne) {
 }
 
 TEST_F(RenderedStageFlipTest, EachTurnCapturesTheScreenAnew) {
-    StageFlip& flip = game::presentation::CreateStageBook();
+    StageFlip& flip = game::presentation::CreateStageBook(engine->ActiveScene());
     BookInfinity* book = flip.GetComponent<BookInfinity>();
     engine->Step();
     std::vector<std::shared_ptr<engine::render::Texture>> captures;
