@@ -1,112 +1,43 @@
 // Layout on the 1080x1920 canvas (origin lower left), album open:
 //   1700-1880  title (middle) and close button (right)
 //   80-1640    the grid's window, 960 wide: cells of 290 x 290, 30 apart, three to a row
-// The cell pictures are loaded once here and shared by every cell the grid makes.
 #include "game/progression/album_view.h"
 
 #include <memory>
 #include <string>
 
-#include "engine/assets/resources.h"
 #include "engine/core/scene.h"
-#include "engine/core/service.h"
-#include "engine/render/texture.h"
 #include "engine/ui/clip_rect.h"
 #include "engine/ui/grid_layout.h"
 #include "engine/ui/image.h"
 #include "game/settings/global_config.h"
+#include "game/settings/view_parts.h"
 
 namespace game::progression {
 
 namespace ui = engine::ui;
 using engine::SceneObject;
+using namespace game::settings::view;
 
 namespace {
 
-const ui::Color INK = ui::Color::Hex(0x2b2d42);
 constexpr float CELL = 290.0f;
 constexpr float GAP = 30.0f;
 
-struct AlbumPictures {
-    std::shared_ptr<engine::render::Texture> cell, lock, check, open, close;
-};
-
-std::shared_ptr<engine::render::Texture> Picture(const char* path) {
-    auto* resources = engine::Service<engine::assets::Resources>::TryGet();
-    if (!resources) return nullptr;
-    auto loaded = resources->LoadTexture(path);
-    if (!loaded.ok() || !loaded.value()) return nullptr;
-    return std::make_shared<engine::render::Texture>(*loaded.value());
-}
-
-// Loaded once per process: the pictures do not change while the game runs, and every cell of
-// every album shares them.
-const AlbumPictures& Pictures() {
-    static const AlbumPictures pictures{
-        Picture("settings/album/cell"), Picture("settings/album/lock"), Picture("settings/album/check"),
-        Picture("settings/album/open"), Picture("settings/album/close"),
-    };
-    return pictures;
-}
-
-ui::UiRect& Rect(SceneObject& parent, const std::string& name) {
-    SceneObject& o = parent.GetScene().CreateObject(name, &parent);
-    return o.AddComponent<ui::UiRect>();
-}
-
-// Lower-left corner at (x, y) of the parent's lower-left corner.
-ui::UiRect& Box(SceneObject& parent, const std::string& name, float x, float y, float w, float h) {
-    ui::UiRect& r = Rect(parent, name);
-    r.SetAnchors({0, 0}, {0, 0});
-    r.SetPivot({0, 0});
-    r.SetSizeDelta({w, h});
-    r.SetAnchoredPosition({x, y});
-    return r;
-}
-
-// Spans the given fractions of the parent.
-ui::UiRect& Span(SceneObject& parent, const std::string& name, ui::Vec2 min, ui::Vec2 max) {
-    ui::UiRect& r = Rect(parent, name);
-    r.SetAnchors(min, max);
-    r.SetPivot({0.5f, 0.5f});
-    r.SetSizeDelta({0, 0});
-    r.SetAnchoredPosition({0, 0});
-    return r;
-}
-
-ui::Image& ImageIn(ui::UiRect& rect, ui::Color color, const std::shared_ptr<engine::render::Texture>& picture,
-                   bool raycast) {
-    ui::Image& image = rect.Owner().AddComponent<ui::Image>();
-    image.SetColor(color);
-    image.SetRaycastTarget(raycast);
-    if (picture) image.SetSprite(ui::Sprite{.texture = picture, .pixels = {}, .pivot = {0.5f, 0.5f}});
-    return image;
-}
-
-ui::TextLabel& LabelIn(ui::UiRect& rect, std::string text, float size, ui::Color color) {
-    ui::TextLabel& label = rect.Owner().AddComponent<ui::TextLabel>(std::move(text));
-    label.SetFontSize(size);
-    label.SetColor(color);
-    label.SetFont(game::settings::GlobalConfig::IsLocaleCN() ? "CN" : "Default");
-    label.SetRaycastTarget(false);
-    return label;
-}
-
-ui::Button& ButtonIn(ui::UiRect& rect, const std::shared_ptr<engine::render::Texture>& picture, ui::Color color) {
-    ImageIn(rect, color, picture, true);
-    return rect.Owner().AddComponent<ui::Button>();
-}
-
 }  // namespace
 
-SceneObject& CreateAlbumCell(SceneObject& parent) {
-    const AlbumPictures& pictures = Pictures();
+AlbumPictures LoadAlbumPictures() {
+    return {Picture("settings/album/cell"), Picture("settings/album/lock"), Picture("settings/album/check"),
+            Picture("settings/album/open"), Picture("settings/album/close")};
+}
+
+SceneObject& CreateAlbumCell(SceneObject& parent, const AlbumPictures& pictures) {
     ui::UiRect& rect = Box(parent, "GridItem", 0, 0, CELL, CELL);
     rect.SetPivot({0.5f, 0.5f});
     ButtonIn(rect, pictures.cell, pictures.cell ? ui::Color::White() : ui::Color::Hex(0xffffff));
     auto& cell = rect.Owner().AddComponent<GridItem>();
     ui::UiRect& title = Span(rect.Owner(), "Title", {0.0f, 0.02f}, {1.0f, 0.36f});
-    cell._title = engine::Handle<ui::TextLabel>(LabelIn(title, "", 54, INK));
+    cell._title = engine::Handle<ui::TextLabel>(LabelIn(title, "", 54));
     ui::UiRect& check = Span(rect.Owner(), "Check", {0.74f, 0.74f}, {0.96f, 0.96f});
     ImageIn(check, ui::Color::White(), pictures.check, false);
     check.Owner().SetActive(false);
@@ -119,7 +50,9 @@ SceneObject& CreateAlbumCell(SceneObject& parent) {
 }
 
 StageListManager& BuildAlbum(SceneObject& root, const AlbumViewDef& def) {
-    const AlbumPictures& pictures = Pictures();
+    // Loaded once per album and shared by every cell the grid makes.
+    auto shared = std::make_shared<const AlbumPictures>(LoadAlbumPictures());
+    const AlbumPictures& pictures = *shared;
     const auto& ALBUM = game::settings::LocalizationText::ALBUM::CN;
 
     // The button on the stage screen.
@@ -128,13 +61,13 @@ StageListManager& BuildAlbum(SceneObject& root, const AlbumViewDef& def) {
     openRect.SetAnchoredPosition(def.openButtonCenter);
     ui::Button& open = ButtonIn(openRect, pictures.open, pictures.open ? ui::Color::White() : ui::Color::Hex(0x3d7ad6));
     ui::UiRect& openLabel = Box(openRect.Owner(), "Text", 0, -46, 140, 44);
-    LabelIn(openLabel, ALBUM(), 34, INK);
+    LabelIn(openLabel, ALBUM(), 34);
 
     // The backdrop takes every tap that misses the grid, so nothing under the album reacts.
     ui::UiRect& bg = Box(root, "StageBg", 0, 0, 1080, 1920);
     ImageIn(bg, ui::Color::Hex(0xf4efe6), nullptr, true);
     ui::UiRect& title = Box(bg.Owner(), "Title", 240, 1720, 600, 130);
-    LabelIn(title, ALBUM(), 76, INK);
+    LabelIn(title, ALBUM(), 76);
     ui::UiRect& closeRect = Box(bg.Owner(), "StageListCloseBtn", 0, 0, 120, 120);
     closeRect.SetPivot({0.5f, 0.5f});
     closeRect.SetAnchoredPosition({980, 1785});
@@ -161,9 +94,9 @@ StageListManager& BuildAlbum(SceneObject& root, const AlbumViewDef& def) {
     grid.paddingBottom = GAP;  // so n rows are n row heights tall, as the list counts them
     grid.childAlignment = {0.5f, 0.0f};
     grid.fitHeight = true;
-    SceneObject& templ = CreateAlbumCell(content.Owner());
-    templ.AddComponent<ItemTemplate>().create = [](SceneObject& parent) -> SceneObject& {
-        return CreateAlbumCell(parent);
+    SceneObject& templ = CreateAlbumCell(content.Owner(), pictures);
+    templ.AddComponent<ItemTemplate>().create = [shared](SceneObject& parent) -> SceneObject& {
+        return CreateAlbumCell(parent, *shared);
     };
     auto& scroll = view.AddComponent<InfiniteVerticalGridScroll>();
     scroll.content = engine::Handle<ui::UiRect>(content);

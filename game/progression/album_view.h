@@ -3,7 +3,10 @@
 // hidden; the returned manager opens and closes it.
 #pragma once
 
+#include <memory>
+
 #include "engine/core/scene_object.h"
+#include "engine/render/texture.h"
 #include "game/progression/stage_list_manager.h"
 
 namespace game::progression {
@@ -15,7 +18,12 @@ struct AlbumViewDef {
 // `root` is a canvas-sized rectangle (local points are canvas units, origin lower left).
 StageListManager& BuildAlbum(engine::SceneObject& root, const AlbumViewDef& def = {});
 
-// One day cell as the grid copies it (exposed for tests and the benchmark).
-engine::SceneObject& CreateAlbumCell(engine::SceneObject& parent);
+struct AlbumPictures {
+    std::shared_ptr<engine::render::Texture> cell, lock, check, open, close;  // any may be missing
+};
+AlbumPictures LoadAlbumPictures();
+
+// One day cell as the grid copies it.
+engine::SceneObject& CreateAlbumCell(engine::SceneObject& parent, const AlbumPictures& pictures);
 
 }  // namespace game::progression

@@ -1,5 +1,6 @@
 #include "game/progression/taptic_active_manager.h"
 
+#include "engine/core/log.h"
 #include "engine/core/service.h"
 #include "engine/platform/haptics.h"
 #include "engine/prefs/prefs_store.h"
@@ -8,7 +9,10 @@
 namespace game::progression {
 
 void TapticActiveManager::Impact() {
-    if (!engine::Service<engine::prefs::PrefsStore>::IsInstalled() || !game::stage::VibrationActive::Value()) return;
+    // Without a store (tools that run no game) there is no player to feel it.
+    const bool on = engine::Service<engine::prefs::PrefsStore>::IsInstalled() && game::stage::VibrationActive::Value();
+    engine::Log::Info(on ? "Impact: True" : "Impact: False");
+    if (!on) return;
     if (auto* haptics = engine::Service<engine::platform::Haptics>::TryGet()) haptics->Impact(engine::platform::ImpactStyle::Light);
 }
 

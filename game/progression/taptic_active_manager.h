@@ -1,6 +1,6 @@
 // TapticActiveManager: one light haptic tap when vibration is on ("VibrationActive"), through the
-// installed haptics. The settings screen that switches it comes later; this is the tap the stage
-// loop and the coin flight ask for.
+// installed haptics. Asked for by the stage loop on a cleared stage and by the coin flight for
+// every coin that lands. The flag is read at every tap, so the settings switch acts at once.
 #pragma once
 
 namespace game::progression {
@@ -8,6 +8,7 @@ namespace game::progression {
 class TapticActiveManager {
 public:
     TapticActiveManager() = delete;
+    // Logs "Impact: True" (or "False") and taps only when vibration is on.
     static void Impact();
 };
 

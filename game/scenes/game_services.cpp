@@ -14,6 +14,7 @@
 #include "game/sdk/desktop/desktop_sdk.h"
 #include "game/sdk/korvo_sdk_adapter.h"
 #include "game/sdk/kv_universal_func.h"
+#include "game/settings/desktop_review_client.h"
 #include "game/settings/local_notification_manager.h"
 #include "game/stage/stage_animation.h"
 
@@ -52,6 +53,7 @@ engine::Result<std::unique_ptr<GameServices>> GameServices::Install(const GameSe
     game::sdk::desktop::DesktopSdkDef sdk{.dataDir = def.dataDir, .testAds = def.testAds, .windowed = def.windowed};
     game::sdk::desktop::InstallDesktopSdk(sdk);
     game::settings::InstallLocalNotifications(def.dataDir);
+    game::settings::InstallLinkServices({.dataDir = def.dataDir, .windowed = def.windowed});
     // The player's values reach the disk at the end of the frame that changed them.
     s->_flushSystem = engine.AddSystem(engine::FramePhase::Flush, [] {
         if (Service<engine::prefs::PrefsStore>::IsInstalled()) engine::prefs::FlushDirtyPrefs();
@@ -69,6 +71,7 @@ GameServices::~GameServices() {
         engine->Shutdown();
     }
     game::settings::UninstallLocalNotifications();
+    game::settings::UninstallLinkServices();
     game::sdk::desktop::UninstallDesktopSdk();
     Service<game::sdk::KorvoSDKAdapter>::Uninstall();
     Service<game::sdk::KVUniversalFunc>::Uninstall();

@@ -1,0 +1,152 @@
+// Layout on the 1080x1920 canvas (origin lower left):
+//   settings panel   card (140,560)-(940,1400): title, music and vibration rows, follow link, close
+//   star dialog      card (140,700)-(940,1300): title, five stars, not now and submit
+//   review card      a small card at the top (100,1460)-(980,1690) that takes no taps but its button
+#include "game/settings/settings_view.h"
+
+#include <string>
+
+#include "engine/core/scene.h"
+#include "game/settings/desktop_review_client.h"
+#include "game/settings/global_config.h"
+#include "game/settings/view_parts.h"
+
+namespace game::settings {
+
+namespace ui = engine::ui;
+using engine::Handle;
+using engine::SceneObject;
+using namespace view;
+
+namespace {
+
+// A backdrop that dims the screen and takes every tap that misses the panel on it.
+ui::UiRect& Dimmer(SceneObject& root, const std::string& name) {
+    ui::UiRect& r = Box(root, name, 0, 0, 1080, 1920);
+    ImageIn(r, ui::Color::Hex(0x000000, 0.45f), nullptr, true);
+    return r;
+}
+
+ui::UiRect& Card(SceneObject& parent, float x, float y, float w, float h) {
+    ui::UiRect& r = Box(parent, "Card", x, y, w, h);
+    ImageIn(r, ui::Color::White(), Picture("settings/panel/card"), true);
+    return r;
+}
+
+ToggleMobileUI& MakeToggle(SceneObject& row, const std::string& name, float cx, float cy) {
+    ui::UiRect& track = CenteredBox(row, name, cx, cy, 200, 100);
+    ui::Button& button = ButtonIn(track, Picture("settings/panel/track"), ToggleMobileUI::OFF_BG_COLOR);
+    ui::UiRect& knob = CenteredBox(track.Owner(), "Handle", 0, 0, 84, 84);
+    knob.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    knob.SetAnchoredPosition({50, 0});  // the knob's travel either side of the middle
+    ImageIn(knob, ui::Color::White(), Picture("settings/panel/knob"));
+    auto& toggle = track.Owner().AddComponent<ToggleMobileUI>();
+    toggle.backgroundImage = Handle<ui::Image>(track.Owner().GetComponent<ui::Image>());
+    toggle.handle = Handle<ui::UiRect>(knob);
+    const Handle<ToggleMobileUI> self(toggle);
+    track.Owner().AddSubscription(button.Clicked().Subscribe([self](engine::rx::Unit) {
+        if (auto* t = self.Get()) t->SwitchToggle();
+    }));
+    return toggle;
+}
+
+}  // namespace
+
+SettingsView BuildSettings(SceneObject& root, const SettingsViewDef& def) {
+    SettingsView out;
+    ui::UiRect& openRect = CenteredBox(root, "SettingsOpenBtn", def.openButtonCenter.x, def.openButtonCenter.y, 120, 120);
+    ui::Button& open = ButtonIn(openRect, Picture("settings/panel/gear"), ui::Color::White());
+    LabelIn(Box(openRect.Owner(), "Text", -10, -46, 140, 44), "设置", 34);
+    out.openButton = &open;
+
+    ui::UiRect& dim = Dimmer(root, "SettingsPanel");
+    ui::UiRect& card = Card(dim.Owner(), 140, 560, 800, 840);
+    LabelIn(Box(card.Owner(), "Title", 100, 700, 600, 110), "设置", 70);
+    ui::UiRect& closeRect = CenteredBox(card.Owner(), "CloseBtn", 740, 780, 100, 100);
+    ui::Button& close = ButtonIn(closeRect, Picture("settings/album/close"), ui::Color::White());
+
+    auto row = [&](const char* name, const char* label, float y) -> SceneObject& {
+        ui::UiRect& r = Box(card.Owner(), name, 60, y, 680, 140);
+        LabelIn(Box(r.Owner(), "Label", 0, 0, 380, 140), label, 56).SetAlignment(ui::HAlign::Left, ui::VAlign::Middle);
+        return r.Owner();
+    };
+    ToggleMobileUI& sound = MakeToggle(row("Music", "音乐", 500), "SoundToggle", 560, 70);
+    ToggleMobileUI& vibration = MakeToggle(row("Vibration", "振动", 340), "VibrationToggle", 560, 70);
+
+    ui::UiRect& linkRect = CenteredBox(card.Owner(), "InstagramLink", 400, 190, 440, 120);
+    ui::Button& linkButton = ButtonIn(linkRect, Picture("settings/panel/button"), ui::Color::Hex(0xb06ee0));
+    LabelIn(Box(linkRect.Owner(), "Text", 0, 0, 440, 120), LocalizationText::FOLLOW_US::CN(), 50, ui::Color::White());
+    auto& link = linkRect.Owner().AddComponent<UrlLink>();
+    link._url = DefaultLinkSettings().instagramURL;
+    linkRect.Owner().AddSubscription(linkButton.Clicked().Subscribe([h = Handle<UrlLink>(link)](engine::rx::Unit) {
+        if (auto* l = h.Get()) l->OnClick();
+    }));
+    ui::UiRect& badge = CenteredBox(linkRect.Owner(), "FirstTapReward", 420, 110, 140, 70);
+    ImageIn(badge, ui::Color::White(), Picture("settings/panel/badge"));
+    LabelIn(Box(badge.Owner(), "Text", 56, 0, 80, 70), "+", 44, ui::Color::White());
+    badge.Owner().SetActive(false);
+
+    auto& panel = dim.Owner().AddComponent<SettingsPanel>();
+    panel._panel = Handle<SceneObject>(dim.Owner());
+    panel._soundToggle = Handle<ToggleMobileUI>(sound);
+    panel._vibrationToggle = Handle<ToggleMobileUI>(vibration);
+    panel._instagramLink = Handle<UrlLink>(link);
+    panel._firstInstagramLinkTapReward = Handle<SceneObject>(badge.Owner());
+    const Handle<SettingsPanel> panelHandle(panel);
+    open.Owner().AddSubscription(open.Clicked().Subscribe([panelHandle](engine::rx::Unit) {
+        if (auto* p = panelHandle.Get()) p->Show();
+    }));
+    close.Owner().AddSubscription(close.Clicked().Subscribe([panelHandle](engine::rx::Unit) {
+        if (auto* p = panelHandle.Get()) p->Hide();
+    }));
+    dim.Owner().SetActive(false);
+    out.panel = &panel;
+
+    SceneObject& managerObject = root.GetScene().CreateObject("SettingsManager", &root);
+    auto& bgm = managerObject.AddComponent<BgmPlayer>();
+    auto& manager = managerObject.AddComponent<SettingsManager>();
+    manager._settingsPanel = panelHandle;
+    manager._bgm = Handle<BgmPlayer>(bgm);
+    out.manager = &manager;
+    return out;
+}
+
+RatingPanel& BuildRatingPanel(SceneObject& root) {
+    SceneObject& object = root.GetScene().CreateObject("RatingPanel", &root);
+    object.AddComponent<ui::UiRect>();
+    auto& rating = object.AddComponent<RatingPanel>();
+
+    // The star dialog (no flow of the game opens it).
+    ui::UiRect& dim = Dimmer(object, "StarDialog");
+    ui::UiRect& card = Card(dim.Owner(), 140, 700, 800, 600);
+    LabelIn(Box(card.Owner(), "Title", 50, 440, 700, 110), "喜欢这个游戏吗？", 60);
+    for (int i = 0; i < 5; ++i) {
+        ui::UiRect& star = CenteredBox(card.Owner(), "Star" + std::to_string(i + 1), 160 + 120.0f * i, 340, 110, 110);
+        rating._stars.emplace_back(ButtonIn(star, Picture("settings/panel/star"), rating.deactiveStarColor));
+    }
+    ui::UiRect& notNow = CenteredBox(card.Owner(), "NotNowBtn", 220, 130, 300, 110);
+    rating._notNowBtn = Handle<ui::Button>(ButtonIn(notNow, Picture("settings/panel/button"), ui::Color::Hex(0xd6d0c4)));
+    LabelIn(Box(notNow.Owner(), "Text", 0, 0, 300, 110), "以后再说", 44);
+    ui::UiRect& submit = CenteredBox(card.Owner(), "SubmitBtn", 580, 130, 300, 110);
+    rating._submitBtn = Handle<ui::Button>(ButtonIn(submit, Picture("settings/panel/button"), ui::Color::Hex(0x3ddc97)));
+    LabelIn(Box(submit.Owner(), "Text", 0, 0, 300, 110), "提交", 44, ui::Color::White());
+    dim.Owner().SetActive(false);
+    rating._panel = Handle<SceneObject>(dim.Owner());
+
+    // The desktop review card: small, at the top, in nobody's way.
+    SceneObject& cardObject = root.GetScene().CreateObject("ReviewCard", &object);
+    cardObject.AddComponent<ui::UiRect>();
+    auto& review = cardObject.AddComponent<ReviewCard>();
+    ui::UiRect& reviewCard = Box(cardObject, "Card", 100, 1460, 880, 230);
+    ImageIn(reviewCard, ui::Color::White(), Picture("settings/panel/card"));
+    ui::UiRect& text = Box(reviewCard.Owner(), "Text", 40, 40, 560, 150);
+    LabelIn(text, "感谢支持！欢迎在商店为我们评分", 44).SetAlignment(ui::HAlign::Left, ui::VAlign::Middle);
+    ui::UiRect& ok = CenteredBox(reviewCard.Owner(), "OkBtn", 740, 115, 200, 100);
+    review._closeBtn = Handle<ui::Button>(ButtonIn(ok, Picture("settings/panel/button"), ui::Color::Hex(0x3d7ad6)));
+    LabelIn(Box(ok.Owner(), "Text", 0, 0, 200, 100), "好", 44, ui::Color::White());
+    reviewCard.Owner().SetActive(false);
+    review._card = Handle<SceneObject>(reviewCard.Owner());
+    return rating;
+}
+
+}  // namespace game::settings

@@ -1,0 +1,78 @@
+#include "game/settings/view_parts.h"
+
+#include "engine/assets/resources.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/service.h"
+#include "game/settings/global_config.h"
+
+namespace game::settings::view {
+
+namespace ui = engine::ui;
+
+std::shared_ptr<engine::render::Texture> Picture(const char* path) {
+    auto* resources = engine::Service<engine::assets::Resources>::TryGet();
+    if (!resources) return nullptr;
+    auto loaded = resources->LoadTexture(path);
+    if (!loaded.ok()) {
+        engine::Log::Warn("settings: " + loaded.error());
+        return nullptr;
+    }
+    if (!loaded.value()) return nullptr;
+    return std::make_shared<engine::render::Texture>(*loaded.value());
+}
+
+ui::UiRect& Rect(engine::SceneObject& parent, const std::string& name) {
+    engine::SceneObject& o = parent.GetScene().CreateObject(name, &parent);
+    return o.AddComponent<ui::UiRect>();
+}
+
+ui::UiRect& Box(engine::SceneObject& parent, const std::string& name, float x, float y, float w, float h) {
+    ui::UiRect& r = Rect(parent, name);
+    r.SetAnchors({0, 0}, {0, 0});
+    r.SetPivot({0, 0});
+    r.SetSizeDelta({w, h});
+    r.SetAnchoredPosition({x, y});
+    return r;
+}
+
+ui::UiRect& CenteredBox(engine::SceneObject& parent, const std::string& name, float cx, float cy, float w, float h) {
+    ui::UiRect& r = Box(parent, name, 0, 0, w, h);
+    r.SetPivot({0.5f, 0.5f});
+    r.SetAnchoredPosition({cx, cy});
+    return r;
+}
+
+ui::UiRect& Span(engine::SceneObject& parent, const std::string& name, ui::Vec2 min, ui::Vec2 max) {
+    ui::UiRect& r = Rect(parent, name);
+    r.SetAnchors(min, max);
+    r.SetPivot({0.5f, 0.5f});
+    r.SetSizeDelta({0, 0});
+    r.SetAnchoredPosition({0, 0});
+    return r;
+}
+
+ui::Image& ImageIn(ui::UiRect& rect, ui::Color color, const std::shared_ptr<engine::render::Texture>& picture,
+                   bool raycast) {
+    ui::Image& image = rect.Owner().AddComponent<ui::Image>();
+    image.SetColor(color);
+    image.SetRaycastTarget(raycast);
+    if (picture) image.SetSprite(ui::Sprite{.texture = picture, .pixels = {}, .pivot = {0.5f, 0.5f}});
+    return image;
+}
+
+ui::TextLabel& LabelIn(ui::UiRect& rect, std::string text, float size, ui::Color color) {
+    ui::TextLabel& label = rect.Owner().AddComponent<ui::TextLabel>(std::move(text));
+    label.SetFontSize(size);
+    label.SetColor(color);
+    label.SetFont(GlobalConfig::IsLocaleCN() ? "CN" : "Default");
+    label.SetRaycastTarget(false);
+    return label;
+}
+
+ui::Button& ButtonIn(ui::UiRect& rect, const std::shared_ptr<engine::render::Texture>& picture, ui::Color color) {
+    ImageIn(rect, color, picture, true);
+    return rect.Owner().AddComponent<ui::Button>();
+}
+
+}  // namespace game::settings::view

@@ -1,0 +1,123 @@
+#include "game/progression/stage_list_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "game/services/remote_config_data_store.h"
+#include "game/stage/player_values.h"
+#include "tests/game/scenes/game_test_world.h"
+
+namespace game::progression {
+namespace {
+
+namespace ui = engine::ui;
+
+struct Album {
+    game_test::World& world;
+    StageListManager& album = *world.Manager()._stageList.Get();
+
+    InfiniteVerticalGridScroll& Grid() { return *album._stageList.Get(); }
+    void TapAt(const ui::UiRect& rect) {
+        const ui::Vec3 p = rect.Position();
+        world.Pointer().Tap({p.x, p.y});
+    }
+    void Open() {
+        TapAt(album._stageListOpenBtn->Rect());
+        world.Engine().StepFrames(2);
+    }
+    GridItem* Cell(int index) {
+        for (ui::UiRect* item : Grid().CurrentItems()) {
+            auto* cell = item->Owner().GetComponent<GridItem>();
+            if (cell && cell->Index == index) return cell;
+        }
+        return nullptr;
+    }
+};
+
+TEST(Album, DaysUpToTheNextLevelAreOpenAndTheRestLocked) {
+    for (int cleared : {0, 5}) {
+        SCOPED_TRACE(cleared);
+        game_test::World world({.clearedLevel = cleared});
+        ASSERT_TRUE(world.Ok());
+        world.StartGame();
+        Album a{world};
+        EXPECT_FALSE(a.album.IsShown());
+        a.Open();
+        ASSERT_TRUE(a.album.IsShown());
+        ASSERT_GE(a.Grid().endViewIndex, 12);
+        for (int i = 0; i < 12; ++i) {
+            GridItem* cell = a.Cell(i);
+            ASSERT_NE(cell, nullptr) << i;
+            EXPECT_EQ(cell->IsLocked(), i > cleared) << i;
+            EXPECT_EQ(cell->_lock->IsActiveSelf(), i > cleared) << i;
+            EXPECT_EQ(cell->GetButton()->IsInteractable(), i <= cleared) << i;
+            EXPECT_EQ(cell->IsChecked(), i < cleared) << i;
+            EXPECT_EQ(cell->_title->Text(), "第" + std::to_string(i + 1) + "天");
+        }
+    }
+}
+
+TEST(Album, TappingADayHidesTheAlbumAndReplaysThatLevel) {
+    game_test::World world({.clearedLevel = 5});
+    ASSERT_TRUE(world.Ok());
+    world.StartGame();
+    ASSERT_EQ(world.Manager()._currentLevel, 6);
+    Album a{world};
+    std::vector<int> tapped;
+    auto sub = a.album.OnClickOne().Subscribe([&](std::int32_t i) { tapped.push_back(i); });
+
+    a.Open();
+    a.TapAt(*a.Cell(6)->Owner().GetComponent<ui::UiRect>());  // locked: nothing happens
+    world.Engine().StepFrames(2);
+    EXPECT_TRUE(tapped.empty());
+    EXPECT_TRUE(a.album.IsShown());
+
+    a.TapAt(*a.Cell(3)->Owner().GetComponent<ui::UiRect>());
+    world.Engine().StepFrames(2);
+    EXPECT_EQ(tapped, std::vector<int>{3});
+    EXPECT_FALSE(a.album.IsShown());
+    EXPECT_EQ(world.Manager()._currentLevel, 4);
+    EXPECT_EQ(game::stage::ClearedStageLevel::Value(), 5);
+}
+
+TEST(Album, ALevelClearedWhileClosedIsOpenWhenTheAlbumOpens) {
+    game_test::World world;
+    ASSERT_TRUE(world.Ok());
+    world.StartGame();
+    Album a{world};
+    a.Open();
+    EXPECT_TRUE(a.Cell(1)->IsLocked());
+    a.TapAt(a.album._stageListCloseBtn->Rect());
+    world.Engine().StepFrames(2);
+    ASSERT_FALSE(a.album.IsShown());
+    world.DrawAnswer();
+    ASSERT_EQ(game::stage::ClearedStageLevel::Value(), 1);
+    a.Open();
+    EXPECT_FALSE(a.Cell(1)->IsLocked());
+    EXPECT_TRUE(a.Cell(2)->IsLocked());
+}
+
+TEST(Album, TheCellCountFollowsTheRemoteStageList) {
+    game_test::World world;
+    ASSERT_TRUE(world.Ok());
+    world.StartGame();
+    Album a{world};
+    EXPECT_EQ(a.Grid().MaxCount, 197);
+    auto* store = game::services::RemoteConfigDataStore::Instance();
+    store->StageIdList.Value.resize(40);
+    a.album.StartTask(a.album.SetMaxCount());  // as a completed fetch does
+    world.Engine().Step();
+    EXPECT_EQ(a.Grid().MaxCount, 40);
+    a.Open();
+    // Fling to the end of the list and let it settle.
+    for (int i = 0; i < 200; ++i) {
+        ui::UiRect& content = *a.Grid().content.Get();
+        content.SetAnchoredPosition(content.AnchoredPosition() + ui::Vec2{0, 60});
+        world.Engine().Step();
+    }
+    EXPECT_EQ(a.Grid().endViewIndex, 40);
+    ASSERT_NE(a.Cell(39), nullptr);
+    EXPECT_EQ(a.Cell(40), nullptr);
+}
+
+}  // namespace
+}  // namespace game::progression
