@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/assets/object_template.h"
+#include "fuzz/support/known_faults.h"
 
 namespace {
 
@@ -48,38 +49,12 @@ void Check(const TemplateNode& node, const json& j, const std::string& defaultNa
     for (std::size_t i = 0; i < children.size(); ++i) Check(node.children[i], children[i], "Object");
 }
 
-// Two known faults, skipped until they are mended (delete this with the fixes; the checks below
-// then hold for these inputs too):
-// - a number too large for a double ("1e400") makes the JSON library throw out_of_range rather
-//   than parse_error, and ParseText lets it escape;
-// - a "layer" beyond the int range (4294967296) is narrowed before its range check and read as 0.
-bool WrapsLayer(const json& j) {
-    if (j.is_object()) {
-        if (auto it = j.find("layer"); it != j.end() && it->is_number_integer() &&
-                                       it->get<std::int64_t>() != static_cast<std::int64_t>(it->get<int>()))
-            return true;
-    }
-    if (j.is_structured())
-        for (const json& child : j)
-            if (WrapsLayer(child)) return true;
-    return false;
-}
-
-bool KnownFault(std::string_view text) {
-    try {
-        return WrapsLayer(json::parse(text));
-    } catch (const json::out_of_range&) {
-        return true;
-    } catch (const json::exception&) {
-        return false;
-    }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    if (KnownFault(text)) return 0;
+    // Faults already reported (support/known_faults.h).
+    if (fuzz::ThrowsOutOfRange(text) || fuzz::HasLayerBeyondInt(fuzz::ParseQuietly(text))) return 0;
     engine::Result<ObjectTemplate> parsed = ObjectTemplate::ParseText(text, kPath, Fields());
     if (!parsed) {
         // Every refusal names the template, so a log line leads back to the file.

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/assets/object_template.h"
+#include "fuzz/support/known_faults.h"
 #include "game/stage/stage_animation.h"
 
 namespace {
@@ -30,27 +31,14 @@ bool Moderate(const StageAnimation::Key& k) {
     return true;
 }
 
-// A known fault, skipped until it is mended (delete this with the fix; the checks below then hold
-// for these inputs too): "duration", "pivot" and a key's "t" are narrowed to float without a
-// finite check, so 1e39 is stored as infinity.
-bool BeyondFloat(const json& j) {
-    if (j.is_number_float()) {
-        const double v = j.get<double>();
-        return std::isfinite(v) && !std::isfinite(static_cast<float>(v));
-    }
-    if (j.is_structured())
-        for (const json& child : j)
-            if (BeyondFloat(child)) return true;
-    return false;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const json document =
         json::parse(std::string_view(reinterpret_cast<const char*>(data), size), nullptr, false);
     if (document.is_discarded()) return 0;  // the template reader refuses it before any fields are read
-    if (BeyondFloat(document)) return 0;
+    // Faults already reported (support/known_faults.h).
+    if (fuzz::HasNumberBeyondFloat(document)) return 0;
     StageAnimation animation;
     const engine::assets::TemplateContext context{.resources = nullptr,
                                                   .templatePath = "gifanimation/Fuzz_Before"};

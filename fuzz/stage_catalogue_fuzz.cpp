@@ -1,8 +1,6 @@
 // Feeds arbitrary text to the stage catalogue's entry reader. It must answer with a stage or a
 // reason naming the file, never crash or hang; and a stage it accepts must be playable as the
 // catalogue promises: a real polygon, ranges that are not empty, finite coordinates throughout.
-#include <nlohmann/json.hpp>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/support/known_faults.h"
 #include "game/stage/stage_catalogue.h"
 
 namespace {
@@ -37,30 +36,12 @@ bool Blank(const std::string& s) {
     return s.find_first_not_of(" \t\r\n") == std::string::npos;
 }
 
-// A known fault, skipped until it is mended (delete this with the fix; the checks below then hold
-// for these inputs too): a number that is finite as a double but beyond the float range (1e39) is
-// checked before it is narrowed, so it is stored as an infinite coordinate or range.
-bool BeyondFloat(const nlohmann::json& j) {
-    if (j.is_number_float()) {
-        const double v = j.get<double>();
-        return std::isfinite(v) && !std::isfinite(static_cast<float>(v));
-    }
-    if (j.is_structured())
-        for (const nlohmann::json& child : j)
-            if (BeyondFloat(child)) return true;
-    return false;
-}
-
-bool KnownFault(std::string_view text) {
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    return !j.is_discarded() && BeyondFloat(j);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    if (KnownFault(text)) return 0;
+    // Faults already reported (support/known_faults.h).
+    if (fuzz::HasNumberBeyondFloat(fuzz::ParseQuietly(text))) return 0;
     engine::Result<StageDefinition> parsed = game::stage::ParseStageDefinition(text, kFile);
     if (!parsed) {
         if (parsed.error().rfind(kFile + ": ", 0) != 0) std::abort();  // the log line names the file
