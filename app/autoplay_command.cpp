@@ -6,6 +6,7 @@
 // level. A pen-skin offer after a full gift bar is accepted by watching its rewarded video, or
 // refused with --decline-offers. --from-level L starts at level L (the cleared level is set to L - 1 first). Exit 0 when
 // every level went as expected, 1 when one did not, 2 on bad input.
+// With --out, also three shots of the page turn after each level (level_NNN_turn_K.png).
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -177,6 +178,19 @@ int RunAutoplayCommand(AppContext& ctx) {
         pointer.Tap({next.x, next.y});
         std::printf("level %d: stage %d solved after %d refused strokes\n", level, stageId, wrong);
         std::fflush(stdout);
+        if (!out.empty()) {
+            // Shots of the page turn that follows: the finished stage curls away over the next one.
+            engine::Handle<game::presentation::StageFlip> flip = StageManager::Singleton->_stageFlip;
+            if (until([flip] { return flip && flip->isFlipping; }, 60)) {
+                for (int shot = 1; shot <= 3 && flip && flip->isFlipping; ++shot) {
+                    engine.StepFrames(20);
+                    rt->Render().RenderNow();
+                    const auto file = out / ("level_" + game::stage::PathGenerator::Padded(level) + "_turn_" +
+                                             std::to_string(shot) + ".png");
+                    if (!rt->Render().GetRenderer().Capture().SavePng(file)) return fail("cannot write " + file.string());
+                }
+            }
+        }
     }
     // The last Next: the reward lands and the level after the last one starts.
     const int last = first + levels;

@@ -20,7 +20,7 @@ using engine::ui::Color;
 using engine::ui::UiRect;
 using engine::ui::Vec2;
 
-constexpr Color PAPER = Color::Hex(0xF4EEE2);  // the back of the turned page
+constexpr Color PAPER = Color::Hex(0xEAE4D8);  // the back of the turned page, a shade under the screen's
 
 // Stretched between two anchors of the parent, with the given pivot.
 UiRect& Stretched(engine::SceneObject& object, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot) {
