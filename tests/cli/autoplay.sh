@@ -25,7 +25,7 @@ for l in 1 2 3 4 5; do
 done
 grep -q "level_end: {level: 1, stage_id: 1," "$LOG" || fail "level 1 is not stage 1"
 [ "$(grep -c "^level [0-9]*: stage " "$DIR/five.out")" = 5 ] || fail "want one progress line per level: $(cat "$DIR/five.out")"
-[ "$(ls "$D1/shots" | wc -l)" = 5 ] || fail "want 5 shots, got $(ls "$D1/shots")"
+[ "$(ls "$D1/shots" | grep -c "_stage_")" = 5 ] || fail "want 5 shots of solved levels, got $(ls "$D1/shots")"
 
 D2="$DIR/long"
 "$BIN" autoplay --levels 24 --wrong-strokes 2 --data-dir "$D2" >"$DIR/long.out" 2>"$DIR/long.err" || fail "autoplay --levels 24 --wrong-strokes 2 exit $? ($(cat "$DIR/long.err"))"
