@@ -1,15 +1,2 @@
+// Nothing left here: the album is in stage_list_manager.cpp, the rating panel in game/settings.
 #include "game/progression/stage_loop_panels.h"
-
-#include "engine/core/log.h"
-
-namespace game::progression {
-
-void RatingPanel::Show() {
-    ++_calls;
-    if (_shown) return;
-    _shown = true;
-    engine::Log::Info("rating: review request shown");
-    Owner().SetActive(true);
-}
-
-}  // namespace game::progression

@@ -29,6 +29,7 @@
 #include "game/scenes/scene_parts.h"
 #include "game/scenes/ui_pictures.h"
 #include "game/services/firebase_event_sender.h"
+#include "game/settings/settings_view.h"
 #include "game/services/game_analytics_event_sender.h"
 #include "game/services/interstitial_timer.h"
 #include "game/services/remote_config_data_store.h"
@@ -282,8 +283,8 @@ void BuildGameScene(engine::Scene& scene, const game::stage::StageCatalogue& cat
     const game::progression::RewardScreens rewards = game::progression::BuildRewardScreens(root, &pencil);
     auto& album = game::progression::BuildAlbum(root);
     game::progression::RaiseRewardPanels(rewards);
-    SceneObject& ratingObject = scene.CreateObject("RatingPanel", &root);
-    auto& rating = ratingObject.AddComponent<game::progression::RatingPanel>();
+    game::settings::BuildSettings(root);
+    auto& rating = game::settings::BuildRatingPanel(root);
 
     auto& manager = scene.CreateObject("StageManager").AddComponent<game::stage::StageManager>();
     manager._targetImageSet = Handle<game::stage::ImageSet>(imageSet);
@@ -292,7 +293,7 @@ void BuildGameScene(engine::Scene& scene, const game::stage::StageCatalogue& cat
     manager._crackers = {Handle<render::ParticleSystem>(crackerL), Handle<render::ParticleSystem>(crackerR)};
     manager._btnNext = Handle<ui::Button>(next);
     manager._btnHint = Handle<game::stage::HintBtn>(hint);
-    manager._ratingPanel = Handle<game::progression::RatingPanel>(rating);
+    manager._ratingPanel = Handle<game::settings::RatingPanel>(rating);
     manager._progress = rewards.progress;
     manager._skinGetPanel = rewards.skinGetPanel;
     manager._penSkinImageSetter = rewards.skins;

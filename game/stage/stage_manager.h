@@ -26,6 +26,7 @@
 #include "game/progression/skin_get_panel.h"
 #include "game/progression/skin_image_setter.h"
 #include "game/progression/stage_loop_panels.h"
+#include "game/settings/rating_panel.h"
 #include "game/stage/draw_result.h"
 #include "game/stage/hint_btn.h"
 #include "game/stage/image_set.h"
@@ -45,7 +46,7 @@ public:
     std::int32_t stageId = 0;
     bool stageDebug = false;
     std::int32_t rateLevel = 4;
-    engine::Handle<game::progression::RatingPanel> _ratingPanel;
+    engine::Handle<game::settings::RatingPanel> _ratingPanel;
     engine::Handle<game::progression::PresentProgress> _progress;
     engine::Handle<game::progression::SkinGetPanel> _skinGetPanel;
     engine::Handle<game::progression::SkinImageSetter> _penSkinImageSetter;
