@@ -29,7 +29,13 @@ using game::progression::TotalCoinObserver;
 
 std::string Decimal(std::int32_t v) { return std::to_string(v); }
 
-std::int32_t Remainder(std::int32_t a, std::int32_t n) { return n > 0 ? a % n : 0; }
+// For every level from 1 up this is the plain remainder. A level below 1 (no caller passes one)
+// would give a negative index and read outside the list, so it wraps round instead.
+std::int32_t Remainder(std::int32_t a, std::int32_t n) {
+    if (n <= 0) return 0;
+    const std::int32_t r = a % n;
+    return r < 0 ? r + n : r;
+}
 
 }  // namespace
 

@@ -173,6 +173,9 @@ TEST(StageManager, LevelsWalkTheIdListAndFallBackToTheCatalogue) {
     // Level 198 starts the list again.
     for (const Case c : {Case{1, 1}, {4, 78}, {12, 39}, {13, 1}, {14, 2}, {197, m.ImageSetModelList()[196 % 12].Id}, {198, 1}})
         EXPECT_EQ(m.GetStageIdFromLevel(c.level), c.stage) << "level " << c.level;
+    // No caller passes a level below 1; one that did still gets a stage of the list, not a crash.
+    EXPECT_EQ(m.GetStageIdFromLevel(0), 78);  // the last id, 44, falls back to the last entry
+    EXPECT_EQ(m.GetStageIdFromLevel(-196), 1);
     m.Init(198);
     EXPECT_EQ(m.stageId, 1);
     EXPECT_FALSE(Active(m.CurrentImageSet()->_navigation));  // beyond the catalogue size
