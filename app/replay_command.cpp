@@ -23,7 +23,8 @@ namespace app {
 
 namespace {
 
-constexpr const char* USAGE = "usage: drawfix replay FILE.json [--shot FRAME:FILE.png]... [--data-dir DIR] [--now T]\n";
+constexpr const char* USAGE =
+    "usage: drawfix replay FILE.json [--shot FRAME:FILE.png]... [--data-dir DIR] [--now T]\n";
 constexpr const char* DEFAULT_START = "2027-01-04T10:00:00";  // a fixed Monday morning
 constexpr int SETTLE_FRAMES = 180;
 
@@ -48,8 +49,10 @@ int RunReplayCommand(AppContext& ctx) {
             const std::string& v = ctx.args[++i];
             const std::size_t colon = v.find(':');
             std::uint64_t frame = 0;
-            const auto r = std::from_chars(v.data(), v.data() + (colon == std::string::npos ? 0 : colon), frame);
-            if (colon == std::string::npos || r.ec != std::errc() || r.ptr != v.data() + colon || colon + 1 >= v.size())
+            const auto r =
+                std::from_chars(v.data(), v.data() + (colon == std::string::npos ? 0 : colon), frame);
+            if (colon == std::string::npos || r.ec != std::errc() || r.ptr != v.data() + colon ||
+                colon + 1 >= v.size())
                 return Bad("--shot wants FRAME:FILE.png, got '" + v + "'");
             shots.push_back({frame, v.substr(colon + 1)});
         } else if (file.empty() && !arg.empty() && arg[0] != '-') {
@@ -70,11 +73,13 @@ int RunReplayCommand(AppContext& ctx) {
     if (ec) return Bad("cannot create the data folder: " + ec.message());
     engine::Log::OpenFile(ctx.dataDir / "logs");
     engine::Log::SetStderrLevel(engine::LogLevel::Warning);
-    auto created = shell::Runtime::Create({.width = 1080, .height = 1920, .realTime = false, .dataDir = ctx.dataDir, .openPrefs = true});
+    auto created = shell::Runtime::Create(
+        {.width = 1080, .height = 1920, .realTime = false, .dataDir = ctx.dataDir, .openPrefs = true});
     if (!created.ok()) return Bad(created.error());
     std::unique_ptr<shell::Runtime> rt = std::move(created).value();
     rt->Render().Detach();
-    auto installed = game::scenes::GameServices::Install({.dataDir = ctx.dataDir, .contentDir = {}, .now = start.value(), .windowed = false, .testAds = {}});
+    auto installed = game::scenes::GameServices::Install(
+        {.dataDir = ctx.dataDir, .contentDir = {}, .now = start.value(), .windowed = false, .testAds = {}});
     if (!installed.ok()) return Bad(installed.error());
     std::unique_ptr<game::scenes::GameServices> services = std::move(installed).value();
     engine::Engine& engine = rt->GetEngine();
@@ -96,17 +101,19 @@ int RunReplayCommand(AppContext& ctx) {
             const std::uint64_t frame = frames.Frame();
             for (; next < record.events.size() && record.events[next].frame <= frame; ++next) {
                 const auto& e = record.events[next];
-                rt->Ui().Events().Push({.action = e.type,
-                                        .pointerId = 0,
-                                        .position = {e.x * kx, (static_cast<float>(record.height) - e.y) * ky},
-                                        .scrollDelta = {}});
+                rt->Ui().Events().Push(
+                    {.action = e.type,
+                     .pointerId = 0,
+                     .position = {e.x * kx, (static_cast<float>(record.height) - e.y) * ky},
+                     .scrollDelta = {}});
             }
             engine.Step();
             for (const ReplayShot& s : shots) {
                 if (s.frame != frame) continue;
                 rt->Render().RenderNow();
                 if (!rt->Render().GetRenderer().Capture().SavePng(s.file)) {
-                    std::fprintf(stderr, "drawfix replay: cannot write the shot '%s'\n", s.file.string().c_str());
+                    std::fprintf(stderr, "drawfix replay: cannot write the shot '%s'\n",
+                                 s.file.string().c_str());
                     status = EXIT_BAD_INPUT;
                 }
             }

@@ -9,11 +9,11 @@
 // Bad catalogue entries are reported with file and field on stderr and left out.
 #include <cairo.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -83,7 +83,9 @@ int List(bool json) {
     const auto levels = LevelsOf(catalogue.value());
     nlohmann::json all = nlohmann::json::array();
     for (const StageDefinition& s : catalogue->stages) {
-        auto range = [](const game::stage::RangeDefinition& r) { return nlohmann::json{{"min", r.min}, {"max", r.max}}; };
+        auto range = [](const game::stage::RangeDefinition& r) {
+            return nlohmann::json{{"min", r.min}, {"max", r.max}};
+        };
         all.push_back({{"id", s.id},
                        {"levels", levels.count(s.id) ? levels.at(s.id) : std::vector<int>{}},
                        {"answerLine", ScreenPoints(s.answerLine)},
@@ -97,8 +99,9 @@ int List(bool json) {
         return EXIT_OK;
     }
     for (const auto& s : all) {
-        std::printf("stage %d\n  levels: %s\n  answer line (px): %s\n  answer area (px): %s\n", s["id"].get<int>(),
-                    s["levels"].dump().c_str(), s["answerLine"].dump().c_str(), s["answerArea"].dump().c_str());
+        std::printf("stage %d\n  levels: %s\n  answer line (px): %s\n  answer area (px): %s\n",
+                    s["id"].get<int>(), s["levels"].dump().c_str(), s["answerLine"].dump().c_str(),
+                    s["answerArea"].dump().c_str());
         std::printf("  distance %s, width %s, height %s\n", s["distanceRange"].dump().c_str(),
                     s["widthRange"].dump().c_str(), s["heightRange"].dump().c_str());
     }
@@ -114,12 +117,14 @@ int Validate(AppContext& ctx) {
     engine::Log::SetStderrLevel(engine::LogLevel::Error);
     int failures = 0;
     {
-        auto created = shell::Runtime::Create({.width = 1080, .height = 1920, .realTime = false, .dataDir = scratch, .openPrefs = false});
+        auto created = shell::Runtime::Create(
+            {.width = 1080, .height = 1920, .realTime = false, .dataDir = scratch, .openPrefs = false});
         if (!created.ok()) return Bad(created.error());
         std::unique_ptr<shell::Runtime> rt = std::move(created).value();
         rt->Render().Detach();
         engine::Service<engine::prefs::PrefsStore>::Install(engine::prefs::PrefsStore::OpenInMemory());
-        auto installed = game::scenes::GameServices::Install({.dataDir = scratch, .contentDir = {}, .now = {}, .windowed = false, .testAds = {}});
+        auto installed = game::scenes::GameServices::Install(
+            {.dataDir = scratch, .contentDir = {}, .now = {}, .windowed = false, .testAds = {}});
         if (!installed.ok()) return Bad(installed.error());
         auto services = std::move(installed).value();
         for (const auto& e : services->Catalogue().errors) std::fprintf(stderr, "skipped: %s\n", e.c_str());
@@ -136,8 +141,8 @@ int Validate(AppContext& ctx) {
             ++results;
         });
         game::scenes::PointerDriver pointer(rt->Ui(), [&engine] { engine.Step(); });
-        std::printf("%-6s %-9s %-8s %-6s %-9s %-9s %-9s %s\n", "stage", "pictures", "answer", "tap", "scribble",
-                    "moved", "too-long", "result");
+        std::printf("%-6s %-9s %-8s %-6s %-9s %-9s %-9s %s\n", "stage", "pictures", "answer", "tap",
+                    "scribble", "moved", "too-long", "result");
         for (const StageDefinition& s : services->Catalogue().stages) {
             auto fresh = [&] {
                 manager->stageDebug = true;
@@ -147,7 +152,8 @@ int Validate(AppContext& ctx) {
             };
             fresh();
             game::stage::ImageSet* set = manager->CurrentImageSet();
-            const bool pictures = set && set->Id == s.id && set->imgBefore->HasSprite() && set->imgAfter->HasSprite();
+            const bool pictures =
+                set && set->Id == s.id && set->imgBefore->HasSprite() && set->imgAfter->HasSprite();
             auto score = [&](const game::scenes::Stroke& stroke) {
                 fresh();
                 const int before = results;
@@ -171,8 +177,8 @@ int Validate(AppContext& ctx) {
                         answer ? "passes" : "REFUSED", cells[0].c_str(), cells[1].c_str(), cells[2].c_str(),
                         cells[3].c_str(), ok ? "ok" : "FAIL");
         }
-        std::printf("%zu stages, %d failed, %zu entries skipped\n", services->Catalogue().stages.size(), failures,
-                    services->Catalogue().errors.size());
+        std::printf("%zu stages, %d failed, %zu entries skipped\n", services->Catalogue().stages.size(),
+                    failures, services->Catalogue().errors.size());
         sub.Dispose();
         services.reset();
         rt.reset();
@@ -209,8 +215,10 @@ int Preview(const std::vector<std::string>& args) {
     if (id < 0) return Bad("'" + args[1] + "' is not a stage id");
     std::filesystem::path out;
     for (std::size_t i = 2; i < args.size(); ++i) {
-        if (args[i] == "--out" && i + 1 < args.size()) out = args[++i];
-        else return Bad("unknown or incomplete argument '" + args[i] + "'");
+        if (args[i] == "--out" && i + 1 < args.size())
+            out = args[++i];
+        else
+            return Bad("unknown or incomplete argument '" + args[i] + "'");
     }
     if (out.empty()) return Bad("preview needs --out FILE.png");
     engine::assets::Resources resources(game::stage::DefaultContentDir());
@@ -255,7 +263,8 @@ int Preview(const std::vector<std::string>& args) {
         move(n.position, false);
         const double x = 2 * SIZE + (n.position.x - box.x) * k, y = (box.y + box.height - n.position.y) * k;
         cairo_new_path(cr);
-        cairo_arc(cr, x, y, n.kind == game::stage::NavigationDefinition::Kind::Finger ? n.radius * k : 14, 0, 6.2832);
+        cairo_arc(cr, x, y, n.kind == game::stage::NavigationDefinition::Kind::Finger ? n.radius * k : 14, 0,
+                  6.2832);
         cairo_set_source_rgba(cr, 0.1, 0.7, 0.2, 0.9);
         cairo_set_line_width(cr, 4);
         cairo_stroke(cr);
@@ -276,8 +285,10 @@ int RunStagesCommand(AppContext& ctx) {
     if (sub == "list") {
         bool json = false;
         for (std::size_t i = 1; i < ctx.args.size(); ++i) {
-            if (ctx.args[i] == "--json") json = true;
-            else return Bad("unknown argument '" + ctx.args[i] + "'");
+            if (ctx.args[i] == "--json")
+                json = true;
+            else
+                return Bad("unknown argument '" + ctx.args[i] + "'");
         }
         return List(json);
     }

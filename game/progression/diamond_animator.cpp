@@ -4,8 +4,8 @@
 
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
-#include "engine/ui/image.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/image.h"
 #include "game/progression/taptic_active_manager.h"
 #include "game/progression/total_coin_observer.h"
 

@@ -10,10 +10,12 @@ namespace game::progression {
 
 void TapticActiveManager::Impact() {
     // Without a store (tools that run no game) there is no player to feel it.
-    const bool on = engine::Service<engine::prefs::PrefsStore>::IsInstalled() && game::stage::VibrationActive::Value();
+    const bool on =
+        engine::Service<engine::prefs::PrefsStore>::IsInstalled() && game::stage::VibrationActive::Value();
     engine::Log::Info(on ? "Impact: True" : "Impact: False");
     if (!on) return;
-    if (auto* haptics = engine::Service<engine::platform::Haptics>::TryGet()) haptics->Impact(engine::platform::ImpactStyle::Light);
+    if (auto* haptics = engine::Service<engine::platform::Haptics>::TryGet())
+        haptics->Impact(engine::platform::ImpactStyle::Light);
 }
 
 }  // namespace game::progression

@@ -20,8 +20,10 @@ void BuildBootScene(engine::Scene& scene) {
     canvasObject.AddComponent<ui::Canvas>();
     ui::UiRect& screen = Box(canvasObject, "Screen", 0, 0, 1080, 1920);
     ImageIn(screen, ui::Color::Hex(0xf4efe6));
-    LabelIn(Box(screen.Owner(), "Title", 0, 1100, 1080, 200), "一笔补全", 120, ui::Color::Hex(0x2b2d42), "Bold");
-    LabelIn(Box(screen.Owner(), "Subtitle", 0, 980, 1080, 100), "DrawFix", 56, ui::Color::Hex(0x6b6f80), "Default");
+    LabelIn(Box(screen.Owner(), "Title", 0, 1100, 1080, 200), "一笔补全", 120, ui::Color::Hex(0x2b2d42),
+            "Bold");
+    LabelIn(Box(screen.Owner(), "Subtitle", 0, 980, 1080, 100), "DrawFix", 56, ui::Color::Hex(0x6b6f80),
+            "Default");
     LabelIn(Box(screen.Owner(), "Loading", 0, 520, 1080, 80), "读取中", 44, ui::Color::Hex(0x6b6f80));
 
     ui::UiRect& track = Box(screen.Owner(), "BarTrack", 140, 420, 800, 48);
@@ -42,9 +44,11 @@ void BuildBootScene(engine::Scene& scene) {
     script._firstGameSceneName = GAME_SCENE;
 }
 
-void RegisterGameScenes(engine::Engine& engine, std::shared_ptr<const game::stage::StageCatalogue> catalogue) {
+void RegisterGameScenes(engine::Engine& engine,
+                        std::shared_ptr<const game::stage::StageCatalogue> catalogue) {
     engine.RegisterScene(BOOT_SCENE, [](engine::Scene& scene) { BuildBootScene(scene); });
-    engine.RegisterScene(GAME_SCENE, [catalogue](engine::Scene& scene) { BuildGameScene(scene, *catalogue); });
+    engine.RegisterScene(GAME_SCENE,
+                         [catalogue](engine::Scene& scene) { BuildGameScene(scene, *catalogue); });
 }
 
 }  // namespace game::scenes

@@ -37,7 +37,8 @@ engine::Result<std::unique_ptr<GameServices>> GameServices::Install(const GameSe
 
     Service<engine::tween::TweenSystem>::Emplace(engine);
     if (def.now) {
-        Service<engine::WallClock>::Emplace(engine::WallClock::StartingAt(*def.now, engine::RealtimeElapsedSource(engine)));
+        Service<engine::WallClock>::Emplace(
+            engine::WallClock::StartingAt(*def.now, engine::RealtimeElapsedSource(engine)));
     } else {
         Service<engine::WallClock>::Emplace();
     }
@@ -49,8 +50,10 @@ engine::Result<std::unique_ptr<GameServices>> GameServices::Install(const GameSe
         Service<engine::platform::DeviceInfo>::Emplace<engine::platform::FixedDeviceInfo>();
     }
     Service<engine::platform::Haptics>::Emplace<engine::platform::DesktopHaptics>();
-    if (!Service<engine::platform::AndroidBridge>::IsInstalled()) Service<engine::platform::AndroidBridge>::Emplace();
-    game::sdk::desktop::DesktopSdkDef sdk{.dataDir = def.dataDir, .testAds = def.testAds, .windowed = def.windowed};
+    if (!Service<engine::platform::AndroidBridge>::IsInstalled())
+        Service<engine::platform::AndroidBridge>::Emplace();
+    game::sdk::desktop::DesktopSdkDef sdk{
+        .dataDir = def.dataDir, .testAds = def.testAds, .windowed = def.windowed};
     game::sdk::desktop::InstallDesktopSdk(sdk);
     game::settings::InstallLocalNotifications(def.dataDir);
     game::settings::InstallLinkServices({.dataDir = def.dataDir, .windowed = def.windowed});
@@ -59,8 +62,8 @@ engine::Result<std::unique_ptr<GameServices>> GameServices::Install(const GameSe
         if (Service<engine::prefs::PrefsStore>::IsInstalled()) engine::prefs::FlushDirtyPrefs();
     });
     RegisterGameScenes(engine, s->_catalogue);
-    engine::Log::Info(engine::Format("game: {} stages in the catalogue ({} skipped)", s->_catalogue->stages.size(),
-                                     s->_catalogue->errors.size()));
+    engine::Log::Info(engine::Format("game: {} stages in the catalogue ({} skipped)",
+                                     s->_catalogue->stages.size(), s->_catalogue->errors.size()));
     return s;
 }
 

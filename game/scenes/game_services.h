@@ -18,9 +18,9 @@ namespace game::scenes {
 
 struct GameServicesDef {
     std::filesystem::path dataDir;
-    std::filesystem::path contentDir;              // empty: game::stage::DefaultContentDir()
-    std::optional<engine::LocalDateTime> now;      // the wall clock's start (--now); the system clock otherwise
-    bool windowed = false;                         // a window: real audio and device, ads closed by the viewer
+    std::filesystem::path contentDir;          // empty: game::stage::DefaultContentDir()
+    std::optional<engine::LocalDateTime> now;  // the wall clock's start (--now); the system clock otherwise
+    bool windowed = false;                     // a window: real audio and device, ads closed by the viewer
     std::optional<game::sdk::desktop::TestAdsConfig> testAds;  // DATA/test-ads.json when not given
 };
 

@@ -3,7 +3,10 @@
 namespace game::scenes {
 
 void PointerDriver::Push(engine::ui::PointerAction action, engine::ui::Vec2 canvasPoint) {
-    _ui.Events().Push({.action = action, .pointerId = _pointerId, .position = _ui.WorldToScreen(canvasPoint), .scrollDelta = {}});
+    _ui.Events().Push({.action = action,
+                       .pointerId = _pointerId,
+                       .position = _ui.WorldToScreen(canvasPoint),
+                       .scrollDelta = {}});
 }
 
 void PointerDriver::Stroke(const std::vector<engine::ui::Vec2>& points) {

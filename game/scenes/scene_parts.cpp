@@ -18,18 +18,21 @@ ui::UiRect& Box(engine::SceneObject& parent, const std::string& name, float x, f
     return r;
 }
 
-ui::UiRect& CenteredBox(engine::SceneObject& parent, const std::string& name, float cx, float cy, float w, float h) {
+ui::UiRect& CenteredBox(engine::SceneObject& parent, const std::string& name, float cx, float cy, float w,
+                        float h) {
     ui::UiRect& r = Box(parent, name, 0, 0, w, h);
     r.SetPivot({0.5f, 0.5f});
     r.SetAnchoredPosition({cx, cy});
     return r;
 }
 
-ui::Image& ImageIn(ui::UiRect& rect, ui::Color color, std::shared_ptr<engine::render::Texture> picture, bool raycast) {
+ui::Image& ImageIn(ui::UiRect& rect, ui::Color color, std::shared_ptr<engine::render::Texture> picture,
+                   bool raycast) {
     ui::Image& image = rect.Owner().AddComponent<ui::Image>();
     image.SetColor(color);
     image.SetRaycastTarget(raycast);
-    if (picture) image.SetSprite(ui::Sprite{.texture = std::move(picture), .pixels = {}, .pivot = {0.5f, 0.5f}});
+    if (picture)
+        image.SetSprite(ui::Sprite{.texture = std::move(picture), .pixels = {}, .pivot = {0.5f, 0.5f}});
     return image;
 }
 

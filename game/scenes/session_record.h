@@ -20,7 +20,7 @@ namespace game::scenes {
 struct RecordedEvent {
     std::uint64_t frame = 0;
     engine::ui::PointerAction type = engine::ui::PointerAction::Move;  // Down, Move or Up
-    float x = 0, y = 0;  // pixels, origin top left
+    float x = 0, y = 0;                                                // pixels, origin top left
 };
 
 struct SessionRecord {

@@ -13,8 +13,8 @@
 namespace game::scenes {
 
 struct Stroke {
-    std::string name;                     // "answer", "tap", "scribble elsewhere" ...
-    std::vector<engine::ui::Vec2> points; // one per frame
+    std::string name;                      // "answer", "tap", "scribble elsewhere" ...
+    std::vector<engine::ui::Vec2> points;  // one per frame
 };
 
 // The polyline walked at `step` canvas units per frame (the first and last points kept).

@@ -12,8 +12,8 @@ namespace game::services {
 class AdUnits {
 public:
     AdUnits() = default;
-    AdUnits(std::optional<std::string> interstitial, std::optional<std::vector<std::optional<std::string>>> rewards,
-            std::optional<std::string> banner)
+    AdUnits(std::optional<std::string> interstitial,
+            std::optional<std::vector<std::optional<std::string>>> rewards, std::optional<std::string> banner)
         : _interstitial(std::move(interstitial)),
           _rewards(rewards ? std::move(*rewards) : std::vector<std::optional<std::string>>{}),
           _banner(std::move(banner)) {}

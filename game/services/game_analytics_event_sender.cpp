@@ -5,8 +5,10 @@
 
 namespace game::services {
 
-void GameAnalyticsEventSender::PostLevelEnd(std::int32_t level, std::string_view stageName, std::int32_t stageId) {
-    engine::Log::Info(engine::Format("level_end: {level: {}, stage_id: {}, stage_name: {}", level, stageId, stageName));
+void GameAnalyticsEventSender::PostLevelEnd(std::int32_t level, std::string_view stageName,
+                                            std::int32_t stageId) {
+    engine::Log::Info(
+        engine::Format("level_end: {level: {}, stage_id: {}, stage_name: {}", level, stageId, stageName));
 }
 
 void GameAnalyticsInitializer::OnAwake() {

@@ -32,7 +32,8 @@ public:
     bool HasRewared(int index) const { return AndroidAdUnits().HasRewared(index); }
     bool IsShowingVideoAd() const { return _IsShowingVideoAd; }
 
-    void ShowInterstitial(const std::function<void()>& actionIfAdNotInited, const std::function<void()>& actionForDebug) {
+    void ShowInterstitial(const std::function<void()>& actionIfAdNotInited,
+                          const std::function<void()>& actionForDebug) {
         (void)actionForDebug;
         if (!HasInterstitial() || !IsInterstitialReady()) {
             if (actionIfAdNotInited) actionIfAdNotInited();
@@ -49,8 +50,8 @@ public:
     void LoadInterstitial() {
         if (HasInterstitial()) _LoadInterstitial();
     }
-    void ShowReward(const std::function<void()>& actionIfAdNotInited, const std::function<void()>& actionForDebug,
-                    int index = 0) {
+    void ShowReward(const std::function<void()>& actionIfAdNotInited,
+                    const std::function<void()>& actionForDebug, int index = 0) {
         (void)actionForDebug;
         if (!IsRewardedAdReady(index)) {
             if (actionIfAdNotInited) actionIfAdNotInited();
@@ -127,7 +128,9 @@ public:
         _IsShowingVideoAd = false;
         this->StartTask(LoadRewardedAdEnum(adUnitId, 0.0f));
     }
-    virtual void OnRewardedAdReceivedRewardEvent(const std::string&, const void*) { _IsShowingVideoAd = false; }
+    virtual void OnRewardedAdReceivedRewardEvent(const std::string&, const void*) {
+        _IsShowingVideoAd = false;
+    }
     virtual void AddOnRewardedAdLoadedEventListener(RewardListener, int index = 0) = 0;
     virtual void AddOnRewardedAdFailedEventListener(RewardListener, int index = 0) = 0;
     virtual void AddOnRewardedAdFailedToDisplayEventListener(RewardListener, int index = 0) = 0;

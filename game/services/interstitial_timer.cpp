@@ -5,7 +5,9 @@
 
 namespace game::services {
 
-void InterstitialTimer::StartTimer() { startedTime = static_cast<float>(engine::GetTime().time); }
+void InterstitialTimer::StartTimer() {
+    startedTime = static_cast<float>(engine::GetTime().time);
+}
 
 bool InterstitialTimer::CanShow() const {
     const RemoteConfigDataStore* store = RemoteConfigDataStore::Instance();

@@ -32,10 +32,13 @@ public:
     RemoteConfigDataSet<std::int32_t> InterstitialFirstShow{"InterstitialFirstShow", 4};
     RemoteConfigDataSet<float> InterstitialInterval{"InterstitialInterval", 25.0f};  // seconds
     RemoteConfigDataSet<float> RoomBtnFirstShow{"RoomBtnFirstShow", 31.0f};          // a level
-    RemoteConfigDataSet<std::vector<std::int32_t>> ConversionPlayTimes{"ConversionPlayTimes", {5, 10, 20, 30}};
+    RemoteConfigDataSet<std::vector<std::int32_t>> ConversionPlayTimes{"ConversionPlayTimes",
+                                                                       {5, 10, 20, 30}};
     RemoteConfigDataSet<std::vector<std::int32_t>> StageIdList{"StageIdList", DefaultStageIdList()};
-    RemoteConfigDataSet<std::vector<std::int32_t>> PushTextNumberList{"PushTextNumberList", {1, 2, 3, 4, 5, 6, 7, 8}};
-    RemoteConfigDataSet<std::vector<std::int32_t>> PushHourList{"PushHourList", {12, 24, 48, 72, 96, 120, 144, 168}};
+    RemoteConfigDataSet<std::vector<std::int32_t>> PushTextNumberList{"PushTextNumberList",
+                                                                      {1, 2, 3, 4, 5, 6, 7, 8}};
+    RemoteConfigDataSet<std::vector<std::int32_t>> PushHourList{"PushHourList",
+                                                                {12, 24, 48, 72, 96, 120, 144, 168}};
     RemoteConfigDataSet<std::int32_t> PushTimeDecreasing{"PushTimeDecreasing", 6};
     RemoteConfigDataSet<bool> IsGifAniBeforeActive{"IsGifAniBeforeActive", true};
     RemoteConfigDataSet<bool> IsGifAniAfterActive{"IsGifAniAfterActive", false};

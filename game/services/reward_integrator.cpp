@@ -4,7 +4,9 @@
 
 namespace game::services {
 
-void RewardIntegrator::OnStart() { SetMask(false); }
+void RewardIntegrator::OnStart() {
+    SetMask(false);
+}
 
 void RewardIntegrator::SetMask(bool visible) {
     if (auto* mask = _AdMask.Get()) mask->SetActive(visible);

@@ -10,6 +10,8 @@ bool GlobalConfig::IsLocaleJP() {
     return device && device->SystemLanguage() == "Japanese";
 }
 
-std::string GlobalConfig::DAY(int day) { return LocalizationText::DAY::CN(day); }
+std::string GlobalConfig::DAY(int day) {
+    return LocalizationText::DAY::CN(day);
+}
 
 }  // namespace game::settings

@@ -4,7 +4,9 @@
 
 namespace game::stage {
 
-void FingerNav::OnStart() { _transform = engine::Handle<engine::ui::UiRect>(GetComponent<engine::ui::UiRect>()); }
+void FingerNav::OnStart() {
+    _transform = engine::Handle<engine::ui::UiRect>(GetComponent<engine::ui::UiRect>());
+}
 
 void FingerNav::OnUpdate() {
     auto* self = _transform.Get();

@@ -34,7 +34,9 @@ void SetActive(const engine::Handle<C>& component, bool active) {
     if (auto* c = component.Get()) c->Owner().SetActive(active);
 }
 
-engine::assets::Resources* FindResources() { return engine::Service<engine::assets::Resources>::TryGet(); }
+engine::assets::Resources* FindResources() {
+    return engine::Service<engine::assets::Resources>::TryGet();
+}
 
 // The picture at a path, or an empty sprite (the image then shows nothing).
 engine::ui::Sprite LoadSprite(const std::string& path) {
@@ -61,7 +63,8 @@ engine::Handle<engine::SceneObject> PlaceAnimation(const std::string& path, engi
         engine::Log::Error("stage: type error at " + path + ": " + placed.error());
         return {};
     }
-    return placed.value() ? engine::Handle<engine::SceneObject>(*placed.value()) : engine::Handle<engine::SceneObject>();
+    return placed.value() ? engine::Handle<engine::SceneObject>(*placed.value())
+                          : engine::Handle<engine::SceneObject>();
 }
 
 }  // namespace
@@ -95,8 +98,10 @@ void ImageSet::Init(const ImageSetModel& model) {
     ClearCurrent();
     if (auto* area = model.AnswerArea.Get()) area->SetColor(engine::ui::Color::Clear());
     Id = model.Id;
-    if (auto* before = imgBefore.Get()) before->SetSprite(LoadSprite(PathGenerator::GetPathOfMainSpritesBefore(Id)));
-    if (auto* after = imgAfter.Get()) after->SetSprite(LoadSprite(PathGenerator::GetPathOfMainSpritesAfter(Id)));
+    if (auto* before = imgBefore.Get())
+        before->SetSprite(LoadSprite(PathGenerator::GetPathOfMainSpritesBefore(Id)));
+    if (auto* after = imgAfter.Get())
+        after->SetSprite(LoadSprite(PathGenerator::GetPathOfMainSpritesAfter(Id)));
     telopBefore = model.TelopBefore;
     telopAfter = model.TelopAfter;
     _answerLine = model.AnswerLine;
@@ -129,8 +134,12 @@ void ImageSet::SetImageAfter() {
     if (auto* after = _gifAniAfter.Get()) after->SetActive(GifAfterActive() ? true : StageDebug());
 }
 
-void ImageSet::ShowAnswerLine() { SetActive(_answerLine, true); }
+void ImageSet::ShowAnswerLine() {
+    SetActive(_answerLine, true);
+}
 
-void ImageSet::SetNavigationActiveIfNeed(bool isActive) { SetActive(_navigation, isActive); }
+void ImageSet::SetNavigationActiveIfNeed(bool isActive) {
+    SetActive(_navigation, isActive);
+}
 
 }  // namespace game::stage

@@ -82,7 +82,9 @@ void LineDrawer::OnPointerDown(engine::ui::PointerEvent& e) {
     }
 }
 
-void LineDrawer::OnPointerEnter(engine::ui::PointerEvent&) { isIn = true; }
+void LineDrawer::OnPointerEnter(engine::ui::PointerEvent&) {
+    isIn = true;
+}
 
 void LineDrawer::OnPointerExit(engine::ui::PointerEvent&) {
     isIn = false;

@@ -63,9 +63,12 @@ void LoadSceneScript::OnUpdate() {
     if (auto* bar = _progressBar.Get()) bar->SetFillAmount(std::min(_amount, 1.0f));
     if (_amount >= 1 && gameSceneLoaded && async) async->allowSceneActivation = true;
     float speed = 0;
-    if (_amount < _period1) speed = speed1;
-    else if (_amount < _period2) speed = speed2;
-    else if (_amount < 1) speed = speed3;
+    if (_amount < _period1)
+        speed = speed1;
+    else if (_amount < _period2)
+        speed = speed2;
+    else if (_amount < 1)
+        speed = speed3;
     _amount += GetEngine().GetTime().deltaTime * speed;
 }
 

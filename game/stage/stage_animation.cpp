@@ -22,7 +22,9 @@ namespace {
 using nlohmann::json;
 namespace ui = engine::ui;
 
-engine::Error Bad(const std::string& field, const std::string& why) { return engine::Error(field + ": " + why); }
+engine::Error Bad(const std::string& field, const std::string& why) {
+    return engine::Error(field + ": " + why);
+}
 
 bool ReadFloat(const json& j, const char* key, float& out) {
     auto it = j.find(key);
@@ -38,10 +40,14 @@ bool ParseColor(const std::string& text, ui::Color& out) {
     for (std::size_t i = 1; i < 7; ++i) {
         const char c = text[i];
         unsigned v = 0;
-        if (c >= '0' && c <= '9') v = static_cast<unsigned>(c - '0');
-        else if (c >= 'a' && c <= 'f') v = static_cast<unsigned>(c - 'a' + 10);
-        else if (c >= 'A' && c <= 'F') v = static_cast<unsigned>(c - 'A' + 10);
-        else return false;
+        if (c >= '0' && c <= '9')
+            v = static_cast<unsigned>(c - '0');
+        else if (c >= 'a' && c <= 'f')
+            v = static_cast<unsigned>(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'F')
+            v = static_cast<unsigned>(c - 'A' + 10);
+        else
+            return false;
         rgb = rgb * 16 + v;
     }
     out = ui::Color::Hex(rgb);
@@ -72,7 +78,8 @@ engine::Result<void> StageAnimation::ReadFields(engine::Component& component, co
     auto& self = static_cast<StageAnimation&>(component);
     if (!fields.is_object()) return Bad("(root)", "not an object");
     auto d = fields.find("duration");
-    if (d == fields.end() || !d->is_number() || !(d->get<float>() > 0)) return Bad("duration", "a number above 0 is needed");
+    if (d == fields.end() || !d->is_number() || !(d->get<float>() > 0))
+        return Bad("duration", "a number above 0 is needed");
     self.duration = d->get<float>();
     if (auto l = fields.find("loop"); l != fields.end()) {
         if (!l->is_boolean()) return Bad("loop", "not true or false");
@@ -80,18 +87,21 @@ engine::Result<void> StageAnimation::ReadFields(engine::Component& component, co
     }
     if (auto b = fields.find("backdrop"); b != fields.end()) {
         ui::Color c;
-        if (!b->is_string() || !ParseColor(b->get<std::string>(), c)) return Bad("backdrop", "not a colour #RRGGBB");
+        if (!b->is_string() || !ParseColor(b->get<std::string>(), c))
+            return Bad("backdrop", "not a colour #RRGGBB");
         self.backdrop = c;
     }
     auto layers = fields.find("layers");
-    if (layers == fields.end() || !layers->is_array() || layers->empty()) return Bad("layers", "at least one layer is needed");
+    if (layers == fields.end() || !layers->is_array() || layers->empty())
+        return Bad("layers", "at least one layer is needed");
     self.layers.clear();
     for (std::size_t i = 0; i < layers->size(); ++i) {
         const json& lj = (*layers)[i];
         const std::string at = engine::Format("layers[{}]", i);
         Layer layer;
         auto image = lj.find("image");
-        if (!lj.is_object() || image == lj.end() || !image->is_string()) return Bad(at + ".image", "a picture path is needed");
+        if (!lj.is_object() || image == lj.end() || !image->is_string())
+            return Bad(at + ".image", "a picture path is needed");
         layer.image = image->get<std::string>();
         if (auto p = lj.find("pivot"); p != lj.end()) {
             if (!p->is_array() || p->size() != 2 || !(*p)[0].is_number() || !(*p)[1].is_number())
@@ -99,11 +109,14 @@ engine::Result<void> StageAnimation::ReadFields(engine::Component& component, co
             layer.pivot = {(*p)[0].get<float>(), (*p)[1].get<float>()};
         }
         if (auto e = lj.find("ease"); e != lj.end()) {
-            if (*e == "sine") layer.sine = true;
-            else if (*e != "linear") return Bad(at + ".ease", "not \"linear\" or \"sine\"");
+            if (*e == "sine")
+                layer.sine = true;
+            else if (*e != "linear")
+                return Bad(at + ".ease", "not \"linear\" or \"sine\"");
         }
         auto keys = lj.find("keys");
-        if (keys == lj.end() || !keys->is_array() || keys->empty()) return Bad(at + ".keys", "at least one key is needed");
+        if (keys == lj.end() || !keys->is_array() || keys->empty())
+            return Bad(at + ".keys", "at least one key is needed");
         Key previous;
         for (std::size_t k = 0; k < keys->size(); ++k) {
             const json& kj = (*keys)[k];
@@ -115,8 +128,9 @@ engine::Result<void> StageAnimation::ReadFields(engine::Component& component, co
             key.t = t->get<float>();
             if (k == 0 && key.t != 0) return Bad(kat + ".t", "the first key must be at 0");
             if (k > 0 && key.t < previous.t) return Bad(kat + ".t", "keys must be in rising t");
-            for (auto [name, field] : {std::pair{"x", &key.x}, std::pair{"y", &key.y}, std::pair{"rotation", &key.rotation},
-                                       std::pair{"scale", &key.scale}, std::pair{"alpha", &key.alpha}})
+            for (auto [name, field] :
+                 {std::pair{"x", &key.x}, std::pair{"y", &key.y}, std::pair{"rotation", &key.rotation},
+                  std::pair{"scale", &key.scale}, std::pair{"alpha", &key.alpha}})
                 if (!ReadFloat(kj, name, *field)) return Bad(kat + "." + name, "not a number");
             layer.keys.push_back(key);
             previous = key;
@@ -150,7 +164,11 @@ StageAnimation::Key StageAnimation::Evaluate(const Layer& layer, float t) const 
             float f = b.t > a.t ? (u - a.t) / (b.t - a.t) : 0.0f;
             if (layer.sine) f = (1.0f - std::cos(3.14159265f * f)) * 0.5f;
             auto mix = [f](float v1, float v2) { return v1 + (v2 - v1) * f; };
-            return Key{u, mix(a.x, b.x), mix(a.y, b.y), mix(a.rotation, b.rotation), mix(a.scale, b.scale),
+            return Key{u,
+                       mix(a.x, b.x),
+                       mix(a.y, b.y),
+                       mix(a.rotation, b.rotation),
+                       mix(a.scale, b.scale),
                        mix(a.alpha, b.alpha)};
         }
     }
@@ -184,7 +202,8 @@ void StageAnimation::OnAwake() {
         auto& r = o.AddComponent<ui::UiRect>();
         r.SetAnchors({0, 0}, {0, 0});
         r.SetSizeDelta(PICTURE_BOX.Size());
-        r.SetPivot({(layer.pivot.x - PICTURE_BOX.x) / PICTURE_BOX.width, (layer.pivot.y - PICTURE_BOX.y) / PICTURE_BOX.height});
+        r.SetPivot({(layer.pivot.x - PICTURE_BOX.x) / PICTURE_BOX.width,
+                    (layer.pivot.y - PICTURE_BOX.y) / PICTURE_BOX.height});
         auto& image = o.AddComponent<ui::Image>();
         image.SetRaycastTarget(false);
         if (layer.picture.IsValid())

@@ -70,8 +70,10 @@ std::vector<engine::ui::Vec2> Points(const json& j, const std::string& field) {
 
 RangeDefinition Range(const json& root, const std::string& key) {
     const json& r = Member(root, key, "");
-    RangeDefinition out{Number(Member(r, "min", key), key + ".min"), Number(Member(r, "max", key), key + ".max")};
-    if (out.min > out.max) throw Fault{key, engine::Format("empty (min {} is above max {})", out.min, out.max)};
+    RangeDefinition out{Number(Member(r, "min", key), key + ".min"),
+                        Number(Member(r, "max", key), key + ".max")};
+    if (out.min > out.max)
+        throw Fault{key, engine::Format("empty (min {} is above max {})", out.min, out.max)};
     if (out.max <= 0) throw Fault{key + ".max", "must be above 0"};
     return out;
 }
@@ -136,7 +138,8 @@ engine::Result<StageCatalogue> LoadStageCatalogue(const std::filesystem::path& c
     namespace fs = std::filesystem;
     const fs::path dir = contentRoot / "catalogue";
     std::error_code ec;
-    if (!fs::is_directory(dir, ec)) return engine::Error(engine::Format("stage catalogue: no folder {}", dir.string()));
+    if (!fs::is_directory(dir, ec))
+        return engine::Error(engine::Format("stage catalogue: no folder {}", dir.string()));
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(dir, ec))
         if (entry.path().extension() == ".json" && entry.is_regular_file(ec)) files.push_back(entry.path());
@@ -163,14 +166,16 @@ engine::Result<StageCatalogue> LoadStageCatalogue(const std::filesystem::path& c
             continue;
         }
         if (auto it = seen.find(s.id); it != seen.end()) {
-            catalogue.errors.push_back(engine::Format("{}: id: {} is already used by {}", name, s.id, it->second));
+            catalogue.errors.push_back(
+                engine::Format("{}: id: {} is already used by {}", name, s.id, it->second));
             continue;
         }
         bool picturesOk = true;
         for (const std::string& picture : {PathGenerator::GetPathOfMainSpritesBefore(s.id),
                                            PathGenerator::GetPathOfMainSpritesAfter(s.id)}) {
             auto found = resources.Find(picture);
-            if (!found.ok() || !found.value() || found.value()->kind != engine::assets::ResourceKind::Texture) {
+            if (!found.ok() || !found.value() ||
+                found.value()->kind != engine::assets::ResourceKind::Texture) {
                 catalogue.errors.push_back(engine::Format("{}: id: no picture at {}", name, picture));
                 picturesOk = false;
                 break;
@@ -182,10 +187,11 @@ engine::Result<StageCatalogue> LoadStageCatalogue(const std::filesystem::path& c
     }
     std::sort(catalogue.stages.begin(), catalogue.stages.end(),
               [](const StageDefinition& a, const StageDefinition& b) { return a.id < b.id; });
-    for (const std::string& e : catalogue.errors) engine::Log::Error("stage catalogue: " + e + " (stage skipped)");
+    for (const std::string& e : catalogue.errors)
+        engine::Log::Error("stage catalogue: " + e + " (stage skipped)");
     if (catalogue.stages.empty())
-        return engine::Error(engine::Format("stage catalogue: no usable stage in {} ({} skipped)", dir.string(),
-                                            catalogue.errors.size()));
+        return engine::Error(engine::Format("stage catalogue: no usable stage in {} ({} skipped)",
+                                            dir.string(), catalogue.errors.size()));
     return catalogue;
 }
 

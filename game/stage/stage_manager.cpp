@@ -27,7 +27,9 @@ namespace {
 
 using game::progression::TotalCoinObserver;
 
-std::string Decimal(std::int32_t v) { return std::to_string(v); }
+std::string Decimal(std::int32_t v) {
+    return std::to_string(v);
+}
 
 // For every level from 1 up this is the plain remainder. A level below 1 (no caller passes one)
 // would give a negative index and read outside the list, so it wraps round instead.
@@ -39,7 +41,9 @@ std::int32_t Remainder(std::int32_t a, std::int32_t n) {
 
 }  // namespace
 
-void StageManager::OnCreate() { Singleton.Claim(*this); }
+void StageManager::OnCreate() {
+    Singleton.Claim(*this);
+}
 
 void StageManager::OnDestroy() {
     if (Singleton.Get() == this) Singleton.Clear();
@@ -63,7 +67,8 @@ void StageManager::OnStart() {
     SetHintVisible(false);
     if (auto* timer = game::services::InterstitialTimer::Instance()) timer->StartTimer();
     if (auto* next = _btnNext.Get()) AddSubscription(next->Clicked().Subscribe([this] { OnNextClicked(); }));
-    if (auto* hint = _btnHint.Get()) AddSubscription(hint->OnClickAsObservable().Subscribe([this] { OnHintClicked(); }));
+    if (auto* hint = _btnHint.Get())
+        AddSubscription(hint->OnClickAsObservable().Subscribe([this] { OnHintClicked(); }));
     _currentLevel = ClearedStageLevel::Value() + 1;
     Init(_currentLevel);
     if (auto* room = _roomManager.Get()) room->ShowOpenBtnIfneed();
@@ -88,13 +93,15 @@ void StageManager::Init(std::int32_t level) {
     if (auto* next = _btnNext.Get()) next->Owner().SetActive(false);
     SetHintVisible(true);
     if (auto* hint = _btnHint.Get()) hint->ResetAnimation();
-    if (auto* analytics = game::sdk::KorvoAnalyticsManager::Instance()) analytics->LogEventByUmengAdShow("get_tips");
+    if (auto* analytics = game::sdk::KorvoAnalyticsManager::Instance())
+        analytics->LogEventByUmengAdShow("get_tips");
     if (!stageDebug) stageId = GetStageIdFromLevel(_currentLevel);
     SetDayText(_currentLevel);
     ImageSet* imageSet = _targetImageSet.Get();
     if (imageSet) {
         imageSet->Init(CurrentImageSetModel());
-        imageSet->SetNavigationActiveIfNeed(_currentLevel <= static_cast<std::int32_t>(_imageSetModels.size()));
+        imageSet->SetNavigationActiveIfNeed(_currentLevel <=
+                                            static_cast<std::int32_t>(_imageSetModels.size()));
     }
     for (auto& cracker : _crackers)
         if (auto* c = cracker.Get()) c->Clear();
@@ -103,7 +110,8 @@ void StageManager::Init(std::int32_t level) {
 }
 
 std::int32_t StageManager::GetStageIdFromLevel(std::int32_t level) {
-    static const std::vector<std::int32_t> FALLBACK = game::services::RemoteConfigDataStore::DefaultStageIdList();
+    static const std::vector<std::int32_t> FALLBACK =
+        game::services::RemoteConfigDataStore::DefaultStageIdList();
     const auto* store = game::services::RemoteConfigDataStore::Instance();
     const std::vector<std::int32_t>& ids = store ? store->StageIdList.Value : FALLBACK;
     engine::Log::Info("idList: " + Decimal(static_cast<std::int32_t>(ids.size())));
@@ -132,12 +140,14 @@ void StageManager::OnStroke(const DrawResult& result) {
             events->StageTimeEvent(Decimal(_currentLevel));
             events->StageSuccessEvent(Decimal(_currentLevel));
         }
-        const std::string& passLevel = game::sdk::StaticOnlineParams::NewUserPassXLevelOnlineParams().DefaultValue();
+        const std::string& passLevel =
+            game::sdk::StaticOnlineParams::NewUserPassXLevelOnlineParams().DefaultValue();
         std::int32_t parsed = 0;
         const auto r = std::from_chars(passLevel.data(), passLevel.data() + passLevel.size(), parsed);
         if (r.ec == std::errc() && r.ptr == passLevel.data() + passLevel.size() && parsed == _currentLevel &&
             game::sdk::KorvoUtils::isNewUser()) {
-            if (auto* sdk = game::sdk::KorvoSDKManager::Instance()) sdk->LogEventByTenjin("new_user_pass_level");
+            if (auto* sdk = game::sdk::KorvoSDKManager::Instance())
+                sdk->LogEventByTenjin("new_user_pass_level");
         }
         isSucceeded = true;
         _currentLevel = _currentLevel + 1;
@@ -158,7 +168,8 @@ void StageManager::Succeed(ImageSet& imageSet) {
     const std::string& stageName = imageSet.Owner().Name();
     if (auto* firebase = game::services::FirebaseEventSender::Instance())
         firebase->PostLevelEnd(_currentLevel, stageName, stageId);
-    if (auto* ga = game::services::GameAnalyticsEventSender::Instance()) ga->PostLevelEnd(_currentLevel, stageName, stageId);
+    if (auto* ga = game::services::GameAnalyticsEventSender::Instance())
+        ga->PostLevelEnd(_currentLevel, stageName, stageId);
     if (ClearedStageLevel::Value() < _currentLevel) {
         ClearedStageLevel::SetValue(_currentLevel);
         ShowSkinGetPanelIfNeed(ClearedStageLevel::Value());

@@ -21,7 +21,8 @@ TEST(DiamondAnimator, EachArrivalAddsOneCoinAndTheLastEndsTheFlight) {
     auto sub = coins.OnChangedCoin().Subscribe([&](int c) { seen.push_back(c); });
     int ends = 0;
     auto endSub = m._dAnim->OnAnimEnd().Subscribe([&] { ++ends; });
-    auto& haptics = static_cast<engine::platform::DesktopHaptics&>(engine::Service<engine::platform::Haptics>::Get());
+    auto& haptics =
+        static_cast<engine::platform::DesktopHaptics&>(engine::Service<engine::platform::Haptics>::Get());
     const std::size_t tapsBefore = haptics.ImpactCount();
     m._dAnim->PlayAnimation(57, 67);
     world.Engine().StepSeconds(0.5);

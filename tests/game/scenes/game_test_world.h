@@ -40,15 +40,17 @@ public:
         std::filesystem::remove_all(_dataDir);
         std::filesystem::create_directories(_dataDir);
         engine::Service<engine::prefs::PrefsStore>::Install(engine::prefs::PrefsStore::OpenInMemory());
-        if (def.clearedLevel > 0) engine::Service<engine::prefs::PrefsStore>::Get().SetInt("ClearedLevel", def.clearedLevel);
+        if (def.clearedLevel > 0)
+            engine::Service<engine::prefs::PrefsStore>::Get().SetInt("ClearedLevel", def.clearedLevel);
         engine::Service<engine::Engine>::Emplace();
         _ui = &engine::Service<engine::ui::UiSystem>::Emplace();
         _ui->Attach(Engine());
-        auto installed = game::scenes::GameServices::Install({.dataDir = _dataDir,
-                                                              .contentDir = def.contentDir,
-                                                              .now = engine::LocalDateTime{.year = 2027, .month = 3, .day = 1, .hour = 10},
-                                                              .windowed = false,
-                                                              .testAds = def.ads});
+        auto installed = game::scenes::GameServices::Install(
+            {.dataDir = _dataDir,
+             .contentDir = def.contentDir,
+             .now = engine::LocalDateTime{.year = 2027, .month = 3, .day = 1, .hour = 10},
+             .windowed = false,
+             .testAds = def.ads});
         if (installed.ok()) _services = std::move(installed).value();
     }
     ~World() {
@@ -106,7 +108,8 @@ public:
     bool Next() {
         game::stage::StageManager& m = Manager();
         const int next = m._currentLevel;
-        if (!Until([&] { return m._btnNext.Get() && m._btnNext->Owner().IsActiveInHierarchy(); }, 3)) return false;
+        if (!Until([&] { return m._btnNext.Get() && m._btnNext->Owner().IsActiveInHierarchy(); }, 3))
+            return false;
         DismissPopUps();
         const auto p = m._btnNext->Rect().Position();
         Pointer().Tap({p.x, p.y});

@@ -20,7 +20,8 @@ using game::services::RemoteConfigDataStore;
 
 struct Scene {
     engine::ScopedService<engine::Engine> engine{std::make_unique<engine::Engine>()};
-    RemoteConfigDataStore& store = engine->CreateObject("RemoteConfigDataStore").AddComponent<RemoteConfigDataStore>();
+    RemoteConfigDataStore& store =
+        engine->CreateObject("RemoteConfigDataStore").AddComponent<RemoteConfigDataStore>();
     Scene() { engine->Step(); }
 };
 
@@ -66,7 +67,8 @@ TEST(RemoteConfigDataStore, SetDefaultsEntersListsAsCommaSeparatedText) {
 TEST(FirebaseEventSender, WorksOutTheEventNames) {
     Scene scene;
     auto& sender = scene.engine->CreateObject("F").AddComponent<game::services::FirebaseEventSender>();
-    for (int level : {5, 10, 20, 30}) EXPECT_EQ(sender.PostConversionEventIfNeed(level), "level_" + std::to_string(level));
+    for (int level : {5, 10, 20, 30})
+        EXPECT_EQ(sender.PostConversionEventIfNeed(level), "level_" + std::to_string(level));
     for (int level : {1, 4, 11, 31}) EXPECT_FALSE(sender.PostConversionEventIfNeed(level)) << level;
     EXPECT_EQ(sender.PostEventOnReturnFromPush(10), "from_push_10");
     EXPECT_FALSE(sender.PostEventOnReturnFromPush(11));
@@ -94,7 +96,8 @@ TEST(InterstitialTimer, CanShowOnlyAfterTheInterval) {
 }
 
 TEST(AdUnits, AnAbsentOrEmptyIdIsNoUnit) {
-    const game::services::AdUnits units("int", std::vector<std::optional<std::string>>{"r0", ""}, std::nullopt);
+    const game::services::AdUnits units("int", std::vector<std::optional<std::string>>{"r0", ""},
+                                        std::nullopt);
     EXPECT_TRUE(units.HasInterstitial());
     EXPECT_FALSE(units.HasBanner());
     EXPECT_TRUE(units.HasRewared(0));

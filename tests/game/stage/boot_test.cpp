@@ -17,7 +17,8 @@ TEST(LoadSceneScript, AFastLoadStillWaitsForTheFullBar) {
     bool loadedEarly = false;
     for (int frame = 0; frame < 400 && switched < 0; ++frame) {
         engine.Step();
-        if (auto* s = engine.FindObjectOfType<game::stage::LoadSceneScript>(); s && s->gameSceneLoaded && s->_amount < 1)
+        if (auto* s = engine.FindObjectOfType<game::stage::LoadSceneScript>();
+            s && s->gameSceneLoaded && s->_amount < 1)
             loadedEarly = true;
         if (engine.ActiveScene().Name() == game::scenes::GAME_SCENE) switched = engine.GetTime().time;
     }

@@ -57,13 +57,17 @@ TEST_F(Catalogue, BadEntriesAreNamedWithFileAndFieldAndSkipped) {
     const Case cases[] = {
         {2, Entry(2, R"("zh": "画", )", ""), "catalogue/002.json: captions.before.zh: missing"},
         {3, Entry(3, R"("en": "Good")", R"("en": " ")"), "catalogue/003.json: captions.after.en: empty"},
-        {4, Entry(4, R"("distanceRange": {"min": 10, "max": 100})", R"("distanceRange": {"min": 100, "max": 10})"),
+        {4,
+         Entry(4, R"("distanceRange": {"min": 10, "max": 100})",
+               R"("distanceRange": {"min": 100, "max": 10})"),
          "catalogue/004.json: distanceRange: empty"},
         {5, Entry(5), "catalogue/005.json: id: no picture at stages/005"},
         {6, Entry(1), "catalogue/006.json: id: 1 does not match the file name"},
         {7, "{not json", "catalogue/007.json: not valid JSON"},
-        {8, Entry(8, "[[0,0],[100,0],[100,100]]", "[[0,0],[100,0]]"), "catalogue/008.json: answerArea: needs at least 3 points"},
-        {9, Entry(9, R"("heightRange": {"min": 0, "max": 100})", R"("heightRange": {"min": 0})"), "catalogue/009.json: heightRange.max: missing"},
+        {8, Entry(8, "[[0,0],[100,0],[100,100]]", "[[0,0],[100,0]]"),
+         "catalogue/008.json: answerArea: needs at least 3 points"},
+        {9, Entry(9, R"("heightRange": {"min": 0, "max": 100})", R"("heightRange": {"min": 0})"),
+         "catalogue/009.json: heightRange.max: missing"},
     };
     for (const Case& c : cases) {
         if (c.id != 5) Pictures(c.id);

@@ -38,7 +38,8 @@ TEST(ActiveStepByStep, RevealsEachGroupAfterItsDelayAndRemovesItself) {
     stepper.SetActive(false);
     auto& steps = stepper.AddComponent<game::stage::ActiveStepByStep>();
     const float delays[3] = {1, 0, 2};
-    for (int i = 0; i < 3; ++i) steps.activeObjects.push_back({delays[i], {engine::Handle<engine::SceneObject>(*groups[i])}});
+    for (int i = 0; i < 3; ++i)
+        steps.activeObjects.push_back({delays[i], {engine::Handle<engine::SceneObject>(*groups[i])}});
     stepper.SetActive(true);
     for (auto* g : groups) ASSERT_FALSE(g->IsActiveSelf());
     const engine::Handle<engine::SceneObject> self(stepper);

@@ -40,17 +40,24 @@ TEST(LineDrawer, StrokeSummaries) {
          {{PointerAction::Down, {600, 900}}, {PointerAction::Up, {600, 900}}},
          {.TotalCount = 2, .CorrectCount = 2, .Distance = 0, .RectWidth = 0, .RectHeight = 0}},
         {"a straight stroke on the area",
-         {{PointerAction::Down, {600, 700}}, {PointerAction::Move, {600, 800}}, {PointerAction::Move, {630, 840}},
+         {{PointerAction::Down, {600, 700}},
+          {PointerAction::Move, {600, 800}},
+          {PointerAction::Move, {630, 840}},
           {PointerAction::Up, {630, 840}}},
          {.TotalCount = 4, .CorrectCount = 4, .Distance = 150, .RectWidth = 30, .RectHeight = 140}},
         {"never touching the area",
-         {{PointerAction::Down, {100, 1400}}, {PointerAction::Move, {200, 1400}}, {PointerAction::Up, {200, 1400}}},
+         {{PointerAction::Down, {100, 1400}},
+          {PointerAction::Move, {200, 1400}},
+          {PointerAction::Up, {200, 1400}}},
          {.TotalCount = 3, .CorrectCount = 0, .Distance = 100, .RectWidth = 100, .RectHeight = 0}},
         // Down at 600,900, out below the surface (dropped), back in: the step from the last sample
         // before the exit counts straight, 600,900 -> 700,900.
         {"leaving and coming back",
-         {{PointerAction::Down, {600, 900}}, {PointerAction::Move, {600, 300}}, {PointerAction::Move, {650, 200}},
-          {PointerAction::Move, {700, 900}}, {PointerAction::Up, {700, 900}}},
+         {{PointerAction::Down, {600, 900}},
+          {PointerAction::Move, {600, 300}},
+          {PointerAction::Move, {650, 200}},
+          {PointerAction::Move, {700, 900}},
+          {PointerAction::Up, {700, 900}}},
          {.TotalCount = 3, .CorrectCount = 3, .Distance = 100, .RectWidth = 100, .RectHeight = 0}},
     };
     for (const Case& c : cases) {
@@ -95,8 +102,9 @@ TEST(LineDrawer, PublishesOneFrameAfterTheReleaseAndLogsTheResult) {
     EXPECT_TRUE(rec.results.empty());
     world.Engine().Step();
     ASSERT_EQ(rec.results.size(), 1u);
-    EXPECT_TRUE(log.Contains(
-        "draw result:DrawResult instance: { TotalCount: 2, CorrectCount: 2, Distance: 0, RectWidth: 0, RectHeight: 0 }"));
+    EXPECT_TRUE(
+        log.Contains("draw result:DrawResult instance: { TotalCount: 2, CorrectCount: 2, Distance: 0, "
+                     "RectWidth: 0, RectHeight: 0 }"));
     EXPECT_EQ(LineDrawer::Singleton->_lineRenderer->PositionCount(), 0);  // the drawn line is cleared
 }
 
@@ -108,7 +116,8 @@ TEST(StageManager, IsSuccessAcceptsTheBorderAndRangeEndsAndNothingBeyond) {
     set.DistanceRange = {.Max = 500, .Min = 100};
     set.WidthRange = {.Max = 200, .Min = 0};
     set.HeightRange = {.Max = 300, .Min = 50};
-    const DrawResult ok{.TotalCount = 10, .CorrectCount = 8, .Distance = 300, .RectWidth = 100, .RectHeight = 100};
+    const DrawResult ok{
+        .TotalCount = 10, .CorrectCount = 8, .Distance = 300, .RectWidth = 100, .RectHeight = 100};
     struct Case {
         const char* name;
         DrawResult r;
@@ -130,7 +139,9 @@ TEST(StageManager, IsSuccessAcceptsTheBorderAndRangeEndsAndNothingBeyond) {
         {"width just above", with([](DrawResult& r) { r.RectWidth = 200.01f; }), false},
         {"height at its minimum", with([](DrawResult& r) { r.RectHeight = 50; }), true},
         {"height just below", with([](DrawResult& r) { r.RectHeight = 49.99f; }), false},
-        {"a tap", {.TotalCount = 2, .CorrectCount = 2, .Distance = 0, .RectWidth = 0, .RectHeight = 0}, false},
+        {"a tap",
+         {.TotalCount = 2, .CorrectCount = 2, .Distance = 0, .RectWidth = 0, .RectHeight = 0},
+         false},
     };
     for (const Case& c : cases) EXPECT_EQ(m.IsSuccess(set, c.r), c.pass) << c.name;
 }

@@ -10,7 +10,9 @@ namespace {
 
 using game::stage::StageManager;
 
-bool Active(const engine::Handle<engine::SceneObject>& o) { return o.Get() && o->IsActiveInHierarchy(); }
+bool Active(const engine::Handle<engine::SceneObject>& o) {
+    return o.Get() && o->IsActiveInHierarchy();
+}
 template <class C>
 bool Active(const engine::Handle<C>& c) {
     return c.Get() && c->Owner().IsActiveInHierarchy();
@@ -171,7 +173,13 @@ TEST(StageManager, LevelsWalkTheIdListAndFallBackToTheCatalogue) {
     };
     // Level 13 asks for stage 45, which the catalogue lacks: entry (13 - 1) mod 12 = 0 is stage 1.
     // Level 198 starts the list again.
-    for (const Case c : {Case{1, 1}, {4, 78}, {12, 39}, {13, 1}, {14, 2}, {197, m.ImageSetModelList()[196 % 12].Id}, {198, 1}})
+    for (const Case c : {Case{1, 1},
+                         {4, 78},
+                         {12, 39},
+                         {13, 1},
+                         {14, 2},
+                         {197, m.ImageSetModelList()[196 % 12].Id},
+                         {198, 1}})
         EXPECT_EQ(m.GetStageIdFromLevel(c.level), c.stage) << "level " << c.level;
     // No caller passes a level below 1; one that did still gets a stage of the list, not a crash.
     EXPECT_EQ(m.GetStageIdFromLevel(0), 78);  // the last id, 44, falls back to the last entry
