@@ -83,8 +83,12 @@ void StageListManager::_ChangeState(ui::UiRect& item) {
 }
 
 void StageListManager::SetActive(bool isActive) {
-    if (auto* bg = _stageBg.Get()) bg->SetActive(isActive);
+    auto* bg = _stageBg.Get();
     auto* grid = _stageList.Get();
+    // Opened over whatever the screen has made since (panels, tokens), backdrop first.
+    if (isActive && bg) bg->SetAsLastSibling();
+    if (isActive && grid && grid->Owner().Parent() == (bg ? bg->Parent() : nullptr)) grid->Owner().SetAsLastSibling();
+    if (bg) bg->SetActive(isActive);
     if (!grid) return;
     grid->Owner().SetActive(isActive);
     if (!isActive) return;

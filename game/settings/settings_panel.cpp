@@ -7,7 +7,10 @@ namespace game::settings {
 
 void SettingsPanel::Show() {
     game::sdk::KorvoSDKManager::Instance()->LogEventByUmeng("click_setting");
-    if (auto* panel = _panel.Get()) panel->SetActive(true);
+    if (auto* panel = _panel.Get()) {
+        panel->SetAsLastSibling();  // over whatever the screen has made since
+        panel->SetActive(true);
+    }
 }
 
 void SettingsPanel::Hide() {

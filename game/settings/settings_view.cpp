@@ -56,7 +56,7 @@ SettingsView BuildSettings(SceneObject& root, const SettingsViewDef& def) {
     SettingsView out;
     ui::UiRect& openRect = CenteredBox(root, "SettingsOpenBtn", def.openButtonCenter.x, def.openButtonCenter.y, 120, 120);
     ui::Button& open = ButtonIn(openRect, Picture("settings/panel/gear"), ui::Color::White());
-    LabelIn(Box(openRect.Owner(), "Text", -10, -46, 140, 44), "设置", 34);
+    LabelIn(Box(openRect.Owner(), "Text", -10, -56, 140, 44), "设置", 34);  // in line with the album's
     out.openButton = &open;
 
     ui::UiRect& dim = Dimmer(root, "SettingsPanel");
