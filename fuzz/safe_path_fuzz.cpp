@@ -17,8 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path g_root;     // the root as callers write it
-fs::path g_outside;  // a sibling folder the links point at
+fs::path g_root;      // the root as callers write it
+fs::path g_rootLink;  // a link to the root, as a data folder configured through a link would be
+fs::path g_outside;   // a sibling folder the links point at
 
 void RemoveScratch() {
     std::error_code ec;
@@ -33,6 +34,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const fs::path base = scratch;
     g_root = base / "root";
     g_outside = base / "outside";
+    g_rootLink = base / "root-link";
     fs::create_directories(g_root / "stages" / "deep");
     fs::create_directories(g_outside / "secret");
     fs::create_symlink(g_outside, g_root / "out");                   // a folder link leading away
@@ -41,6 +43,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fs::create_symlink(g_outside / "missing", g_root / "dangling");  // would create its target outside
     fs::create_symlink("deep", g_root / "stages/inner");             // stays inside: fine to follow
     fs::create_symlink("loop", g_root / "loop");                     // never resolves
+    fs::create_symlink(g_root, g_rootLink);
     std::atexit(RemoveScratch);
     return 0;
 }
@@ -49,8 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using engine::assets::IsInside;
     using engine::assets::ResolveInsideRoot;
     if (size == 0) return 0;
-    // The first byte picks how the root is written: callers pass it with or without a trailing '/'.
-    const fs::path root = (data[0] & 1) ? g_root / "" : g_root;
+    // The first byte picks how the root is written: with or without a trailing '/', directly or
+    // through a link to it.
+    const fs::path& given = (data[0] & 2) ? g_rootLink : g_root;
+    const fs::path root = (data[0] & 1) ? given / "" : given;
     const std::string_view relative(reinterpret_cast<const char*>(data + 1), size - 1);
     engine::Result<fs::path> resolved = ResolveInsideRoot(root, relative);
     if (!resolved) {
