@@ -37,7 +37,6 @@ void RoomManager::OnAwake() {
         ShowOpenBtnIfneed();
         return;
     }
-    ShowOpenBtnIfneed();  // the defaults hold until a fetch says otherwise
     AddSubscription(store->OnFetched().Subscribe([this] { Invoke("ShowOpenBtnIfneed", 0.05f, [this] { ShowOpenBtnIfneed(); }); }));
 }
 

@@ -141,6 +141,7 @@ TEST(RoomManager, TheRoomButtonShowsFromTheFirstShowLevel) {
     for (auto [cleared, shown] : cases) {
         SCOPED_TRACE(cleared);
         RoomWorld w(0, 0, cleared);
+        w.room->ShowOpenBtnIfneed();  // as the stage controller does at its start
         EXPECT_EQ(w.openBtn.IsActiveSelf(), shown);
     }
     RoomWorld w(0, 0, 20);
