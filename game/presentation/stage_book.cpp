@@ -32,24 +32,6 @@ UiRect& Stretched(engine::SceneObject& object, Vec2 anchorMin, Vec2 anchorMax, V
     return rect;
 }
 
-// A soft band darkest at one edge: the crease of the fold. 64 x 1 pixels, stretched with a
-// bilinear filter across the shadow's rectangle.
-std::shared_ptr<engine::render::Texture> FoldShadow(bool darkOnTheRight) {
-    constexpr int W = 64;
-    engine::render::Texture texture = engine::render::Texture::Create(W, 1);
-    if (std::uint32_t* px = texture.MutablePixels()) {
-        for (int x = 0; x < W; ++x) {
-            const float u = static_cast<float>(darkOnTheRight ? x : W - 1 - x) / (W - 1);
-            const float ramp = std::max(0.0f, (u - 0.6f) / 0.4f);
-            const auto alpha = static_cast<std::uint32_t>(0.45f * ramp * ramp * 255.0f + 0.5f);
-            px[x] = alpha << 24;  // premultiplied black
-        }
-        texture.MarkChanged();
-    }
-    texture.SetFilter(engine::render::Filter::Bilinear);
-    return std::make_shared<engine::render::Texture>(std::move(texture));
-}
-
 BookPage& MakePage(engine::SceneObject& panel, const char* name, Vec2 anchorMin, Vec2 anchorMax,
                    Color color) {
     engine::SceneObject& object = panel.GetScene().CreateObject(name, &panel);
@@ -73,12 +55,37 @@ engine::ui::Image& MakeClip(engine::SceneObject& panel, const char* name) {
     return image;
 }
 
+// A soft band darkest at one edge: the crease of the fold. 64 x 1 pixels stretched over a band a
+// few texels wide each, so the nearest texel looks as smooth as a bilinear one and costs less.
+std::shared_ptr<engine::render::Texture> FoldShadow(bool darkOnTheRight) {
+    constexpr int W = 64;
+    engine::render::Texture texture = engine::render::Texture::Create(W, 1);
+    if (std::uint32_t* px = texture.MutablePixels()) {
+        for (int x = 0; x < W; ++x) {
+            const float u = static_cast<float>(darkOnTheRight ? x : W - 1 - x) / (W - 1);
+            const auto alpha = static_cast<std::uint32_t>(0.45f * u * u * 255.0f + 0.5f);
+            px[x] = alpha << 24;  // premultiplied black
+        }
+        texture.MarkChanged();
+    }
+    texture.SetFilter(engine::render::Filter::Fast);
+    return std::make_shared<engine::render::Texture>(std::move(texture));
+}
+
+// The shadow's rectangle is the book's to size and place; only a band along its fold edge is
+// painted (a child), since a rotated paint under the rotated clip costs by the pixels it covers.
 engine::ui::Image& MakeShadow(engine::SceneObject& panel, const char* name, bool rightToLeft) {
     engine::SceneObject& object = panel.GetScene().CreateObject(name, &panel);
     Stretched(object, {0.5f, 0.5f}, {0.5f, 0.5f}, {rightToLeft ? 1.0f : 0.0f, 0.35f});
     auto& image = object.AddComponent<engine::ui::Image>();
-    image.SetSprite({.texture = FoldShadow(rightToLeft), .pixels = {}, .pivot = {0.5f, 0.5f}});
+    image.SetColor(Color::Clear());
     image.SetRaycastTarget(false);
+    engine::SceneObject& crease = panel.GetScene().CreateObject("Crease", &object);
+    constexpr float BAND = 0.08f;  // of the page's width: about 86 screen units on a phone
+    Stretched(crease, {rightToLeft ? 1 - BAND : 0.0f, 0}, {rightToLeft ? 1.0f : BAND, 1}, {0.5f, 0.5f});
+    auto& band = crease.AddComponent<engine::ui::Image>();
+    band.SetSprite({.texture = FoldShadow(rightToLeft), .pixels = {}, .pivot = {0.5f, 0.5f}});
+    band.SetRaycastTarget(false);
     object.SetActive(false);
     return image;
 }
