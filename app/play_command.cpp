@@ -39,6 +39,7 @@ bool ParseCount(std::string_view text, int& out) {
 int RunPlayCommand(AppContext& ctx) {
     shell::PlayOptions options;
     options.dataDir = ctx.dataDir;
+    options.now = ctx.now;
     for (std::size_t i = 0; i < ctx.args.size(); ++i) {
         const std::string_view arg = ctx.args[i];
         const bool hasValue = i + 1 < ctx.args.size();

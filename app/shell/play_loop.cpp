@@ -55,8 +55,17 @@ double ResidentMiB() {
 // stage catalogue has no usable stage.
 std::unique_ptr<game::scenes::GameServices> ShowFirstScene(Runtime& rt, const PlayOptions& options,
                                                            bool windowed) {
+    std::optional<engine::LocalDateTime> now;
+    if (options.now) {
+        auto parsed = engine::ParseLocalDateTime(*options.now);
+        if (!parsed.ok()) {
+            std::fprintf(stderr, "drawfix play: --now: %s\n", parsed.error().c_str());
+            return nullptr;
+        }
+        now = parsed.value();
+    }
     auto installed = game::scenes::GameServices::Install(
-        {.dataDir = options.dataDir, .contentDir = {}, .now = {}, .windowed = windowed, .testAds = {}});
+        {.dataDir = options.dataDir, .contentDir = {}, .now = now, .windowed = windowed, .testAds = {}});
     if (!installed.ok()) {
         std::fprintf(stderr, "drawfix play: %s\n", installed.error().c_str());
         return nullptr;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,8 @@ struct PlayOptions {
     bool gallery = false;  // the engine's gallery instead of the game (the window test clicks it)
     int frames = 0;        // headless: frames to run (0: up to the last shot, else 60)
     std::vector<Shot> shots;
-    std::filesystem::path record;  // window: the pointer events of the session are written here at the end
+    std::filesystem::path record;
+    std::optional<std::string> now;  // --now: the wall clock's start, local time  // window: the pointer events of the session are written here at the end
 };
 
 int RunWindowed(const PlayOptions& options);
