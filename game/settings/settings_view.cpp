@@ -1,5 +1,6 @@
 // Layout on the 1080x1920 canvas (origin lower left):
-//   settings panel   card (140,560)-(940,1400): title, music and vibration rows, follow link, close
+//   settings panel   card (140,400)-(940,1400): title, music and vibration rows, follow link, the
+//                    promotion tile, close; an offline warning under the top bar
 //   star dialog      card (140,700)-(940,1300): title, five stars, not now and submit
 //   review card      a small card at the top (100,1460)-(980,1690) that takes no taps but its button
 #include "game/settings/settings_view.h"
@@ -7,7 +8,11 @@
 #include <string>
 
 #include "engine/core/scene.h"
+#include "engine/ui/raw_image.h"
+#include "game/presentation/gif_loader.h"
+#include "game/presentation/uni_gif_image.h"
 #include "game/settings/desktop_review_client.h"
+#include "game/settings/links.h"
 #include "game/settings/global_config.h"
 #include "game/settings/view_parts.h"
 
@@ -50,6 +55,29 @@ ToggleMobileUI& MakeToggle(SceneObject& row, const std::string& name, float cx, 
     return toggle;
 }
 
+// The promoted game: its animated picture (fetched when the tile first shows), name and a tap to
+// its store page.
+void BuildPromotionTile(SceneObject& card) {
+    ui::UiRect& tile = Box(card, "OurGamesVideoClip", 60, 60, 680, 220);
+    ui::Button& button = ButtonIn(tile, Picture("settings/panel/button"), ui::Color::Hex(0xf4efe6));
+    ui::UiRect& gif = Box(tile.Owner(), "Gif", 30, 20, 180, 180);
+    auto& raw = gif.Owner().AddComponent<ui::RawImage>();
+    raw.SetColor(ui::Color::White());
+    auto& loader = gif.Owner().AddComponent<game::presentation::GifLoader>();
+    loader.m_loadOnStart = true;
+    auto& player = gif.Owner().AddComponent<game::presentation::UniGifImage>();
+    player.m_rawImage = Handle<ui::RawImage>(raw);
+    LabelIn(Box(tile.Owner(), "Caption", 240, 120, 420, 80), LocalizationText::OUR_OTHER_GAMES::CN(), 40)
+        .SetAlignment(ui::HAlign::Left, ui::VAlign::Middle);
+    ui::UiRect& name = Box(tile.Owner(), "AppName", 240, 30, 420, 90);
+    auto& clip = tile.Owner().AddComponent<OurGamesVideoClip>();
+    clip._appName = Handle<ui::TextLabel>(LabelIn(name, "", 52));
+    clip._appName->SetAlignment(ui::HAlign::Left, ui::VAlign::Middle);
+    tile.Owner().AddSubscription(button.Clicked().Subscribe([h = Handle<OurGamesVideoClip>(clip)](engine::rx::Unit) {
+        if (auto* c = h.Get()) c->OpenURL();
+    }));
+}
+
 }  // namespace
 
 SettingsView BuildSettings(SceneObject& root, const SettingsViewDef& def) {
@@ -60,9 +88,9 @@ SettingsView BuildSettings(SceneObject& root, const SettingsViewDef& def) {
     out.openButton = &open;
 
     ui::UiRect& dim = Dimmer(root, "SettingsPanel");
-    ui::UiRect& card = Card(dim.Owner(), 140, 560, 800, 840);
-    LabelIn(Box(card.Owner(), "Title", 100, 700, 600, 110), "设置", 70);
-    ui::UiRect& closeRect = CenteredBox(card.Owner(), "CloseBtn", 740, 780, 100, 100);
+    ui::UiRect& card = Card(dim.Owner(), 140, 400, 800, 1000);
+    LabelIn(Box(card.Owner(), "Title", 100, 860, 600, 110), "设置", 70);
+    ui::UiRect& closeRect = CenteredBox(card.Owner(), "CloseBtn", 740, 940, 100, 100);
     ui::Button& close = ButtonIn(closeRect, Picture("settings/album/close"), ui::Color::White());
 
     auto row = [&](const char* name, const char* label, float y) -> SceneObject& {
@@ -70,10 +98,10 @@ SettingsView BuildSettings(SceneObject& root, const SettingsViewDef& def) {
         LabelIn(Box(r.Owner(), "Label", 0, 0, 380, 140), label, 56).SetAlignment(ui::HAlign::Left, ui::VAlign::Middle);
         return r.Owner();
     };
-    ToggleMobileUI& sound = MakeToggle(row("Music", "音乐", 500), "SoundToggle", 560, 70);
-    ToggleMobileUI& vibration = MakeToggle(row("Vibration", "振动", 340), "VibrationToggle", 560, 70);
+    ToggleMobileUI& sound = MakeToggle(row("Music", "音乐", 660), "SoundToggle", 560, 70);
+    ToggleMobileUI& vibration = MakeToggle(row("Vibration", "振动", 500), "VibrationToggle", 560, 70);
 
-    ui::UiRect& linkRect = CenteredBox(card.Owner(), "InstagramLink", 400, 190, 440, 120);
+    ui::UiRect& linkRect = CenteredBox(card.Owner(), "InstagramLink", 400, 380, 440, 120);
     ui::Button& linkButton = ButtonIn(linkRect, Picture("settings/panel/button"), ui::Color::Hex(0xb06ee0));
     LabelIn(Box(linkRect.Owner(), "Text", 0, 0, 440, 120), LocalizationText::FOLLOW_US::CN(), 50, ui::Color::White());
     auto& link = linkRect.Owner().AddComponent<UrlLink>();
@@ -85,6 +113,8 @@ SettingsView BuildSettings(SceneObject& root, const SettingsViewDef& def) {
     ImageIn(badge, ui::Color::White(), Picture("settings/panel/badge"));
     LabelIn(Box(badge.Owner(), "Text", 56, 0, 80, 70), "+", 44, ui::Color::White());
     badge.Owner().SetActive(false);
+
+    BuildPromotionTile(card.Owner());
 
     auto& panel = dim.Owner().AddComponent<SettingsPanel>();
     panel._panel = Handle<SceneObject>(dim.Owner());
@@ -108,6 +138,14 @@ SettingsView BuildSettings(SceneObject& root, const SettingsViewDef& def) {
     manager._settingsPanel = panelHandle;
     manager._bgm = Handle<BgmPlayer>(bgm);
     out.manager = &manager;
+
+    // The offline warning under the top bar.
+    ui::UiRect& warning = Box(root, "NetworkWarning", 240, 1645, 600, 64);
+    ImageIn(warning, ui::Color::Hex(0xe84a5f, 0.9f));
+    LabelIn(Box(warning.Owner(), "Text", 0, 0, 600, 64), "网络未连接", 40, ui::Color::White());
+    warning.Owner().SetActive(false);
+    auto& checker = managerObject.AddComponent<NetworkChecker>();
+    checker._worningPanel = Handle<SceneObject>(warning.Owner());
     return out;
 }
 

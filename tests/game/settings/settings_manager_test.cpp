@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "game/progression/taptic_active_manager.h"
+#include "game/settings/links.h"
 #include "game/stage/player_values.h"
 #include "tests/game/settings/settings_world.h"
 
@@ -118,6 +119,43 @@ TEST(Links, ALinkOpensItsAddressFirstThenTellsEachListenerInOrder) {
     EXPECT_EQ(w.Opener().Opened().size(), 1u);
     EXPECT_EQ(order.size(), 4u);
     EXPECT_TRUE(log.Contains("links:"));
+}
+
+}  // namespace
+}  // namespace game::settings
+
+namespace game::settings {
+namespace {
+
+TEST(Links, TheOfflineWarningFollowsTheConnectionWithinAFixedStep) {
+    settings_test::World w;
+    auto& device = static_cast<engine::platform::FixedDeviceInfo&>(*w.device);
+    engine::SceneObject* warning = w.Engine().FindObject("NetworkWarning", true);
+    ASSERT_NE(warning, nullptr);
+    using R = engine::platform::NetworkReachability;
+    for (R r : {R::NotReachable, R::ReachableViaCarrierDataNetwork, R::NotReachable, R::ReachableViaLocalAreaNetwork}) {
+        SCOPED_TRACE(engine::platform::ToString(r));
+        device.reachability = r;
+        w.Engine().StepSeconds(0.02);
+        EXPECT_EQ(warning->IsActiveSelf(), r == R::NotReachable);
+    }
+}
+
+TEST(Links, ConsentAndPromotionOpenTheirConfiguredAddresses) {
+    settings_test::World w;
+    auto& consent = engine::CreateObject("Consent").AddComponent<GDPRManager>();
+    consent.TermsOfUseOnClick();
+    consent.PrivacyPolicyOnClick();
+    w.settings.panel->_panel->SetActive(true);
+    w.Engine().StepFrames(2);
+    auto* clip = w.Engine().FindObjectOfType<OurGamesVideoClip>();
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->_appName->Text(), "Plumwick");
+    clip->OpenURL();
+    const auto* store = game::services::RemoteConfigDataStore::Instance();
+    EXPECT_EQ(w.Opener().Opened(), (std::vector<std::string>{DefaultLinkSettings().termsOfUseURL,
+                                                             DefaultLinkSettings().privacyPolicyURL,
+                                                             store->OurNewAppStoreURL.Value}));
 }
 
 }  // namespace
