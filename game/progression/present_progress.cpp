@@ -112,7 +112,8 @@ void PresentProgress::Restart(engine::render::Animator* animator, float speed) {
     if (!animator) return;
     animator->SetFloat("Speed", speed);
     const std::string state = animator->CurrentStateName();
-    animator->CrossFade(state, 0);
+    // A stopped segment rests at the start of its pulse rather than frozen half-way through it.
+    animator->CrossFade(state, 0, 0, speed > 0 ? engine::render::Animator::KEEP_TIME : 0.0f);
 }
 
 }  // namespace game::progression
