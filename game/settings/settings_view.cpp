@@ -13,6 +13,7 @@
 #include "game/presentation/uni_gif_image.h"
 #include "game/settings/desktop_review_client.h"
 #include "game/settings/links.h"
+#include "game/settings/notification_manager.h"
 #include "game/settings/global_config.h"
 #include "game/settings/view_parts.h"
 
@@ -145,6 +146,7 @@ SettingsView BuildSettings(SceneObject& root, const SettingsViewDef& def) {
     LabelIn(Box(warning.Owner(), "Text", 0, 0, 600, 64), "网络未连接", 40, ui::Color::White());
     warning.Owner().SetActive(false);
     auto& checker = managerObject.AddComponent<NetworkChecker>();
+    root.GetScene().CreateObject("NotificationManager").AddComponent<NotificationManager>();
     checker._worningPanel = Handle<SceneObject>(warning.Owner());
     return out;
 }
