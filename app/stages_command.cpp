@@ -6,7 +6,8 @@
 //     the area and a stroke far too long are refused. A table; exit 1 on any failure.
 // `drawfix stages preview ID --out F.png`: before | after | before with the answer area (blue), the
 //     answer line (red) and the guide (green).
-// Bad catalogue entries are reported with file and field on stderr and left out.
+// Bad catalogue entries are reported with file and field on stderr and left out (validate counts
+// them as failures). The content folder is $DRAWFIX_CONTENT_DIR, else the tree's content/.
 #include <cairo.h>
 
 #include <unistd.h>
@@ -179,6 +180,8 @@ int Validate(AppContext& ctx) {
         }
         std::printf("%zu stages, %d failed, %zu entries skipped\n", services->Catalogue().stages.size(),
                     failures, services->Catalogue().errors.size());
+        // An entry the game leaves out is a stage that does not validate either.
+        failures += static_cast<int>(services->Catalogue().errors.size());
         sub.Dispose();
         services.reset();
         rt.reset();

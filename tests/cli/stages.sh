@@ -17,6 +17,19 @@ for id in 1 2 3 78 11 43 60 74 32 35 36 39; do
     grep -Eq "^$id +ok +passes .* ok$" "$DIR/validate.out" || fail "stage $id does not validate"
 done
 
+# A broken entry in a copy of the content: named with file and field, skipped, and validation fails.
+cp -r "${DRAWFIX_SOURCE_DIR:-$(dirname "$0")/../..}/content" "$DIR/content"
+python3 - "$DIR/content/catalogue/002.json" <<'PY'
+import json, sys
+entry = json.load(open(sys.argv[1]))
+del entry["captions"]["before"]["zh"]
+json.dump(entry, open(sys.argv[1], "w"))
+PY
+DRAWFIX_CONTENT_DIR="$DIR/content" "$BIN" stages validate >"$DIR/broken.out" 2>&1
+[ $? = 1 ] || fail "validate with a broken entry did not fail"
+grep -q "catalogue/002.json: captions.before.zh: missing" "$DIR/broken.out" || fail "the broken entry is not named: $(cat "$DIR/broken.out")"
+grep -q "11 stages, 0 failed, 1 entries skipped" "$DIR/broken.out" || fail "the other stages did not validate: $(tail -2 "$DIR/broken.out")"
+
 "$BIN" stages list --json >"$DIR/list.json" || fail "stages list --json exit $?"
 python3 - "$DIR/list.json" <<'PY' || fail "stages list --json content"
 import json, sys
