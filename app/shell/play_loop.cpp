@@ -65,7 +65,7 @@ std::unique_ptr<game::scenes::GameServices> ShowFirstScene(Runtime& rt, const Pl
         now = parsed.value();
     }
     auto installed = game::scenes::GameServices::Install(
-        {.dataDir = options.dataDir, .contentDir = {}, .now = now, .windowed = windowed, .testAds = {}});
+        {.dataDir = options.dataDir, .contentDir = {}, .now = now, .windowed = windowed, .testAds = {}, .adsClosedByViewer = false});
     if (!installed.ok()) {
         std::fprintf(stderr, "drawfix play: %s\n", installed.error().c_str());
         return nullptr;

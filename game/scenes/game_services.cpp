@@ -53,7 +53,7 @@ engine::Result<std::unique_ptr<GameServices>> GameServices::Install(const GameSe
     if (!Service<engine::platform::AndroidBridge>::IsInstalled())
         Service<engine::platform::AndroidBridge>::Emplace();
     game::sdk::desktop::DesktopSdkDef sdk{
-        .dataDir = def.dataDir, .testAds = def.testAds, .windowed = def.windowed};
+        .dataDir = def.dataDir, .testAds = def.testAds, .windowed = def.windowed || def.adsClosedByViewer};
     game::sdk::desktop::InstallDesktopSdk(sdk);
     game::settings::InstallLocalNotifications(def.dataDir);
     game::settings::InstallLinkServices({.dataDir = def.dataDir, .windowed = def.windowed});

@@ -22,6 +22,7 @@ struct GameServicesDef {
     std::optional<engine::LocalDateTime> now;  // the wall clock's start (--now); the system clock otherwise
     bool windowed = false;                     // a window: real audio and device, ads closed by the viewer
     std::optional<game::sdk::desktop::TestAdsConfig> testAds;  // DATA/test-ads.json when not given
+    bool adsClosedByViewer = false;  // headless too: a test ad waits for a tap on its close control
 };
 
 class GameServices {
