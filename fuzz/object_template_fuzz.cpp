@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "engine/assets/object_template.h"
-#include "fuzz/support/known_faults.h"
 
 namespace {
 
@@ -53,8 +52,6 @@ void Check(const TemplateNode& node, const json& j, const std::string& defaultNa
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    // Faults already reported (support/known_faults.h).
-    if (fuzz::ThrowsOutOfRange(text) || fuzz::HasLayerBeyondInt(fuzz::ParseQuietly(text))) return 0;
     engine::Result<ObjectTemplate> parsed = ObjectTemplate::ParseText(text, kPath, Fields());
     if (!parsed) {
         // Every refusal names the template, so a log line leads back to the file.

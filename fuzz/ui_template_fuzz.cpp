@@ -25,7 +25,6 @@
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
-#include "fuzz/support/known_faults.h"
 
 namespace {
 
@@ -92,11 +91,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    // Faults already reported (support/known_faults.h).
-    if (fuzz::ThrowsOutOfRange(text)) return 0;
-    const nlohmann::json document = fuzz::ParseQuietly(text);
-    if (fuzz::HasLayerBeyondInt(document) || fuzz::HasNumberBeyondFloat(document)) return 0;
-
     World& w = *g_world;
     auto parsed = assets::ObjectTemplate::ParseText(text, "templates/fuzz", w.fields);
     if (!parsed) return 0;

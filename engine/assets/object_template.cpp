@@ -3,6 +3,8 @@
 // running game knows (which component types are registered, what their fields must be).
 #include "engine/assets/object_template.h"
 
+#include <cstdint>
+
 #include "engine/core/component_registry.h"
 #include "engine/core/format.h"
 #include "engine/core/scene.h"
@@ -68,7 +70,9 @@ Result<TemplateNode> ParseNode(const nlohmann::json& j, const std::string& where
             if (!value.is_boolean()) return fail("'active' must be true or false");
             node.active = value.get<bool>();
         } else if (key == "layer") {
-            if (!value.is_number_integer() || value.get<int>() < 0 || value.get<int>() > 31)
+            // Checked before narrowing, so 4294967296 is refused rather than read as layer 0.
+            if (!value.is_number_integer() || value.get<std::int64_t>() < 0 || value.get<std::int64_t>() > 31 ||
+                (value.is_number_unsigned() && value.get<std::uint64_t>() > 31))
                 return fail("'layer' must be an integer from 0 to 31");
             node.layer = value.get<int>();
         } else if (key == "components") {
@@ -121,6 +125,9 @@ Result<ObjectTemplate> ObjectTemplate::ParseText(std::string_view text, std::str
         document = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
         return Error(Format("template '{}': not valid JSON at byte {}", path, e.byte));
+    } catch (const nlohmann::json::exception& e) {
+        // A number beyond a double ("1e400") is out_of_range, not a parse error.
+        return Error(Format("template '{}': not usable JSON: {}", path, e.what()));
     }
     return Parse(document, path, fields);
 }

@@ -31,8 +31,9 @@ Result<void> OnlyKnownKeys(const json& fields, std::initializer_list<const char*
     return Ok();
 }
 
+// Finite also once narrowed: fields are floats, and 1e39 is finite only as a double.
 bool Finite(const json& v) {
-    return v.is_number() && std::isfinite(v.get<double>());
+    return v.is_number() && std::isfinite(v.get<double>()) && std::isfinite(v.get<float>());
 }
 
 Result<ui::Vec2> ReadVec2(const json& v, const char* key) {

@@ -24,32 +24,6 @@ inline bool HasNumberBeyondFloat(const nlohmann::json& j) {
     return false;
 }
 
-// A template "layer" beyond the int range (4294967296): narrowed before its range check, read as 0.
-inline bool HasLayerBeyondInt(const nlohmann::json& j) {
-    if (j.is_object()) {
-        auto it = j.find("layer");
-        if (it != j.end() && it->is_number_integer() &&
-            it->get<std::int64_t>() != static_cast<std::int64_t>(it->get<int>()))
-            return true;
-    }
-    if (j.is_structured())
-        for (const nlohmann::json& child : j)
-            if (HasLayerBeyondInt(child)) return true;
-    return false;
-}
-
-// A number too large for a double ("1e400"): the JSON library throws out_of_range, not
-// parse_error, and the template reader lets it escape.
-inline bool ThrowsOutOfRange(std::string_view text) {
-    try {
-        (void)nlohmann::json::parse(text);
-    } catch (const nlohmann::json::out_of_range&) {
-        return true;
-    } catch (const nlohmann::json::exception&) {
-    }
-    return false;
-}
-
 // The document as JSON, or a discarded value.
 inline nlohmann::json ParseQuietly(std::string_view text) {
     return nlohmann::json::parse(text, nullptr, false);

@@ -129,6 +129,8 @@ TEST_F(ObjectTemplateTest, ABrokenFileIsAnErrorNamingThePlace) {
         {"[1, 2]", "must be a JSON object"},
         {R"({ "name": 7 })", "'name' must be a text"},
         {R"({ "layer": 40 })", "'layer' must be an integer from 0 to 31"},
+        {R"({ "layer": 4294967296 })", "'layer' must be an integer from 0 to 31"},
+        {R"({ "duration": 1e400 })", "not usable JSON"},
         {R"({ "components": {} })", "'components' must be a list"},
         {R"({ "components": [ { "label": "x" } ] })", "components[0] needs a text 'type'"},
         {R"({ "children": [ {}, { "children": [ { "colour": 1 } ] } ] })",

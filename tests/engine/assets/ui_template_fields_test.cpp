@@ -99,6 +99,8 @@ TEST_F(UiTemplateFieldsTest, RefusesFieldsItCannotReadNamingThem) {
         {R"({ "type": "Image", "color": "#GG0000" })", "'color' must be"},
         {R"({ "type": "Image", "color": [2, 0, 0] })", "'color' must be"},
         {R"({ "type": "TextLabel", "fontSize": 0 })", "'fontSize' must be a number above 0"},
+        {R"({ "type": "TextLabel", "fontSize": 1e39 })", "'fontSize' must be a number above 0"},
+        {R"({ "type": "UiRect", "pivot": [1e39, 0] })", "'pivot' must be [x, y]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.component);
