@@ -21,6 +21,7 @@
 #include "engine/ui/canvas.h"
 #include "game/presentation/stage_book.h"
 #include "game/progression/album_view.h"
+#include "game/progression/coin_reward_manager.h"
 #include "game/progression/diamond_animator.h"
 #include "game/progression/reward_screens.h"
 #include "game/progression/stage_loop_panels.h"
@@ -283,7 +284,13 @@ void BuildGameScene(engine::Scene& scene, const game::stage::StageCatalogue& cat
     const game::progression::RewardScreens rewards = game::progression::BuildRewardScreens(root, &pencil);
     auto& album = game::progression::BuildAlbum(root);
     game::progression::RaiseRewardPanels(rewards);
-    game::settings::BuildSettings(root);
+    const game::settings::SettingsView settings = game::settings::BuildSettings(root);
+    // The one-time coins for the first tap on the settings panel's follow link.
+    auto& followReward = settings.manager->Owner().AddComponent<game::progression::CoinRewardManager>();
+    followReward.followLinkClicked = settings.panel->InstagramLink()->Clicked();
+    followReward.setInstagramRewardActive = [panel = Handle<game::settings::SettingsPanel>(settings.panel)](bool on) {
+        if (auto* p = panel.Get()) p->SetInstagramRewardActive(on);
+    };
     auto& rating = game::settings::BuildRatingPanel(root);
 
     auto& manager = scene.CreateObject("StageManager").AddComponent<game::stage::StageManager>();

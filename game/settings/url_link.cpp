@@ -24,6 +24,7 @@ void UrlLink::OnClick() {
     OpenUrl(_url, "links");
     for (std::size_t i = 0; i < OnClickLink.size(); ++i)
         if (OnClickLink[i]) OnClickLink[i]();
+    _clicked.OnNext();
 }
 
 }  // namespace game::settings

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/rx/observable.h"
+#include "engine/rx/subject.h"
+#include "engine/rx/unit.h"
 
 namespace game::settings {
 
@@ -18,6 +21,11 @@ public:
 
     // Bound to the link's button.
     void OnClick();
+    // Pushed after the listeners, for subscribers that keep a subscription rather than a callback.
+    engine::rx::Observable<engine::rx::Unit> Clicked() const { return _clicked.AsObservable(); }
+
+private:
+    engine::rx::Subject<engine::rx::Unit> _clicked;
 };
 
 // Opens `url` through the installed opener; a refusal or a missing opener is logged with `tag`.
