@@ -104,7 +104,14 @@ void BM_PageTurnFrame(benchmark::State& state) {
     game::presentation::StageFlip& flip = game::presentation::CreateStageBook(engine->ActiveScene());
     render->Attach(*engine);
     engine->Step();
-    flip.FlipRightPage([&] { image.SetColor(engine::ui::Color::Hex(0xffe0c0)); });
+    auto nextPicture = std::make_shared<engine::render::Texture>(engine::render::Texture::LoadSvgData(
+        std::as_bytes(std::span(std::string_view(
+            R"(<svg xmlns="http://www.w3.org/2000/svg" width="1080" height="1920"><rect width="1080" height="1920" fill="#fff1b5"/><rect x="200" y="500" width="680" height="680" rx="80" fill="#7b4fa0"/></svg>)"))),
+        "next stage"));
+    nextPicture->SurfaceForSize(W, H);
+    flip.FlipRightPage([&] {
+        image.SetSprite({.texture = nextPicture, .pixels = {}, .pivot = {0.5f, 0.5f}});
+    });
     engine->StepFrames(2);  // the capture, then the pages shown
     render->Detach();       // from here on the benchmark lays out and draws each frame itself
     auto* book = flip.GetComponent<game::presentation::BookInfinity>();

@@ -55,37 +55,28 @@ engine::ui::Image& MakeClip(engine::SceneObject& panel, const char* name) {
     return image;
 }
 
-// A soft band darkest at one edge: the crease of the fold. 64 x 1 pixels stretched over a band a
-// few texels wide each, so the nearest texel looks as smooth as a bilinear one and costs less.
-std::shared_ptr<engine::render::Texture> FoldShadow(bool darkOnTheRight) {
-    constexpr int W = 64;
-    engine::render::Texture texture = engine::render::Texture::Create(W, 1);
-    if (std::uint32_t* px = texture.MutablePixels()) {
-        for (int x = 0; x < W; ++x) {
-            const float u = static_cast<float>(darkOnTheRight ? x : W - 1 - x) / (W - 1);
-            const auto alpha = static_cast<std::uint32_t>(0.45f * u * u * 255.0f + 0.5f);
-            px[x] = alpha << 24;  // premultiplied black
-        }
-        texture.MarkChanged();
-    }
-    texture.SetFilter(engine::render::Filter::Fast);
-    return std::make_shared<engine::render::Texture>(std::move(texture));
-}
-
-// The shadow's rectangle is the book's to size and place; only a band along its fold edge is
-// painted (a child), since a rotated paint under the rotated clip costs by the pixels it covers.
+// The shadow's rectangle is the book's to size and place; what it paints is a crease along its
+// fold edge: a few overlapping strips of translucent black, darkest at the fold. Under the rotated
+// clip each paint costs by its bounding box, and a sampled texture far more than a flat fill, so
+// the shading is two flat strips rather than a gradient picture.
 engine::ui::Image& MakeShadow(engine::SceneObject& panel, const char* name, bool rightToLeft) {
     engine::SceneObject& object = panel.GetScene().CreateObject(name, &panel);
     Stretched(object, {0.5f, 0.5f}, {0.5f, 0.5f}, {rightToLeft ? 1.0f : 0.0f, 0.35f});
     auto& image = object.AddComponent<engine::ui::Image>();
     image.SetColor(Color::Clear());
     image.SetRaycastTarget(false);
-    engine::SceneObject& crease = panel.GetScene().CreateObject("Crease", &object);
-    constexpr float BAND = 0.08f;  // of the page's width: about 86 screen units on a phone
-    Stretched(crease, {rightToLeft ? 1 - BAND : 0.0f, 0}, {rightToLeft ? 1.0f : BAND, 1}, {0.5f, 0.5f});
-    auto& band = crease.AddComponent<engine::ui::Image>();
-    band.SetSprite({.texture = FoldShadow(rightToLeft), .pixels = {}, .pivot = {0.5f, 0.5f}});
-    band.SetRaycastTarget(false);
+    struct Strip {
+        float width;  // of the page's width, from the fold edge
+        float alpha;
+    };
+    for (const Strip strip : {Strip{0.08f, 0.12f}, Strip{0.03f, 0.16f}}) {
+        engine::SceneObject& crease = panel.GetScene().CreateObject("Crease", &object);
+        const Vec2 min{rightToLeft ? 1 - strip.width : 0.0f, 0}, max{rightToLeft ? 1.0f : strip.width, 1};
+        Stretched(crease, min, max, {0.5f, 0.5f});
+        auto& fill = crease.AddComponent<engine::ui::Image>();
+        fill.SetColor(Color::Black().WithAlpha(strip.alpha));
+        fill.SetRaycastTarget(false);
+    }
     object.SetActive(false);
     return image;
 }
