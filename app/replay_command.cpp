@@ -79,7 +79,7 @@ int RunReplayCommand(AppContext& ctx) {
     std::unique_ptr<shell::Runtime> rt = std::move(created).value();
     rt->Render().Detach();
     auto installed = game::scenes::GameServices::Install(
-        {.dataDir = ctx.dataDir, .contentDir = {}, .now = start.value(), .windowed = false, .testAds = {}, .adsClosedByViewer = true});
+        {.dataDir = ctx.dataDir, .contentDir = {}, .now = start.value(), .windowed = false, .testAds = {}, .adsClosedByViewer = false});
     if (!installed.ok()) return Bad(installed.error());
     std::unique_ptr<game::scenes::GameServices> services = std::move(installed).value();
     engine::Engine& engine = rt->GetEngine();
