@@ -1,26 +1,44 @@
 # libFuzzer targets. Each fuzz/<name>_fuzz.cpp lists the few sources it needs in
-# fuzz/<name>.sources (one path a line, relative to the project), so the fuzz build compiles only
-# the code under test and stays quick on a small machine.
+# fuzz/<name>.sources (one path a line, relative to the project). The union of those lists is
+# compiled once, into one instrumented library that every target links, so the fuzz build stays
+# quick on a small machine and only the code under test is built.
 if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   message(FATAL_ERROR "the fuzz build needs clang: configure with -DCMAKE_CXX_COMPILER=clang++")
 endif()
+set(FUZZ_FLAGS -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+
 file(GLOB FUZZ_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/fuzz/*_fuzz.cpp)
+set(FUZZ_SUPPORT "")
 foreach(src IN LISTS FUZZ_SOURCES)
   get_filename_component(stem ${src} NAME_WE)
   string(REGEX REPLACE "_fuzz$" "" base ${stem})
   set(list_file ${PROJECT_SOURCE_DIR}/fuzz/${base}.sources)
-  set(extra "")
   if(EXISTS ${list_file})
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list_file})
     file(STRINGS ${list_file} lines)
     foreach(line IN LISTS lines)
       if(line AND NOT line MATCHES "^#")
-        list(APPEND extra ${PROJECT_SOURCE_DIR}/${line})
+        list(APPEND FUZZ_SUPPORT ${PROJECT_SOURCE_DIR}/${line})
       endif()
     endforeach()
   endif()
-  add_executable(${stem} ${src} ${extra})
+endforeach()
+list(REMOVE_DUPLICATES FUZZ_SUPPORT)
+
+set(FUZZ_DEPS PkgConfig::DEPS nlohmann_json::nlohmann_json ${GIF_LIBRARY} Threads::Threads)
+if(FUZZ_SUPPORT)
+  add_library(drawfix_fuzz_support STATIC ${FUZZ_SUPPORT})
+  target_include_directories(drawfix_fuzz_support PUBLIC ${PROJECT_SOURCE_DIR} ${GIF_INCLUDE_DIR})
+  target_compile_options(drawfix_fuzz_support PRIVATE ${FUZZ_FLAGS})
+  target_link_libraries(drawfix_fuzz_support PUBLIC ${FUZZ_DEPS})
+  set(FUZZ_DEPS drawfix_fuzz_support)
+endif()
+
+foreach(src IN LISTS FUZZ_SOURCES)
+  get_filename_component(stem ${src} NAME_WE)
+  add_executable(${stem} ${src})
   target_include_directories(${stem} PRIVATE ${PROJECT_SOURCE_DIR} ${GIF_INCLUDE_DIR})
   target_compile_options(${stem} PRIVATE -fsanitize=fuzzer,address,undefined -fno-omit-frame-pointer)
   target_link_options(${stem} PRIVATE -fsanitize=fuzzer,address,undefined)
-  target_link_libraries(${stem} PRIVATE PkgConfig::DEPS nlohmann_json::nlohmann_json ${GIF_LIBRARY} Threads::Threads)
+  target_link_libraries(${stem} PRIVATE ${FUZZ_DEPS})
 endforeach()
