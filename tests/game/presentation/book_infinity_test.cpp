@@ -94,6 +94,22 @@ TEST_F(BookInfinityTest, KeepsTheCornerOnThePaperAndStandsTheClipsOnTheFold) {
     }
 }
 
+TEST_F(BookInfinityTest, ALeftToRightTurnIsTheMirrorImage) {
+    MakeBook();
+    book->UpdateBookLTRToPoint({-100, -200, 0});
+    EXPECT_EQ(book->mode, FlipModeInfinity::LeftToRight);
+    ExpectNear(book->c, {-100, -200, 0});
+    ExpectNear(PanelPointOf(RectOf(book->ClippingPlane)), {-249.6874f, -400, 0});
+    ExpectAngle(RectOf(book->ClippingPlane).Rotation(), 26.5937f);
+    ExpectAngle(RectOf(book->NextPageClip).Rotation(), 26.5937f);
+    ExpectNear(PanelPointOf(RectOf(book->Left)), {-100, -200, 0});
+    ExpectAngle(RectOf(book->Left).Rotation(), 53.1875f);
+    EXPECT_EQ(ParentOf(book->LeftNext), &book->NextPageClip.Get()->Owner());
+    EXPECT_EQ(ParentOf(book->Right), &book->ClippingPlane.Get()->Owner());
+    EXPECT_EQ(book->Right.Get()->Owner().SiblingIndex(), 0);
+    EXPECT_EQ(book->ShadowLTR.Get()->Owner().Parent(), &book->Left.Get()->Owner());
+}
+
 TEST_F(BookInfinityTest, TheFoldFootStopsAtTheSpine) {
     const Vec3 sb{0, -400, 0}, ebr{499.5f, -400, 0}, ebl{-499.5f, -400, 0};
     struct Case {

@@ -6,7 +6,9 @@
 
 #include "engine/render/font_library.h"
 #include "engine/render/render_system.h"
+#include "engine/render/ui_material.h"
 #include "engine/ui/image.h"
+#include "game/presentation/flip_test.h"
 #include "tests/engine/render/golden.h"
 #include "tests/game/presentation/book_fixture.h"
 
@@ -78,6 +80,25 @@ TEST_F(StageFlipTest, ARequestDuringATurnIsIgnoredButItsContentStillMovesOn) {
     EXPECT_EQ(covered, 2);  // the first runs once the capture covers the screen
     RunTurn();
     EXPECT_EQ(flips, 1);
+}
+
+TEST_F(StageFlipTest, TheShaderFlipRunsFromOneToMinusOneThenHidesItsObject) {
+    engine::SceneObject& page = engine->CreateObject("Page");
+    page.AddComponent<engine::ui::Image>();
+    auto& material = page.AddComponent<engine::render::UiMaterial>().material;
+    auto& effect = page.AddComponent<FlipTest>();
+    effect.flipSpeed = 2;
+    page.SetActive(false);
+    effect.Flip();
+    EXPECT_TRUE(page.IsActiveSelf());
+    EXPECT_EQ(material.GetFloat(FlipTest::FLIP), 1.0f);
+    engine->Step();
+    const float start = material.GetFloat(FlipTest::FLIP);
+    engine->StepFrames(30);  // half a second at 2 units a second
+    EXPECT_NEAR(material.GetFloat(FlipTest::FLIP), start - 1.0f, 1e-4f);
+    engine->StepFrames(40);
+    EXPECT_FALSE(page.IsActiveSelf());
+    EXPECT_LE(material.GetFloat(FlipTest::FLIP), -1.0f);
 }
 
 struct RenderedStageFlipTest : engine::ui::testing::UiTest {

@@ -1,0 +1,35 @@
+#include "game/presentation/flip_test.h"
+
+#include "engine/core/engine.h"
+#include "engine/render/ui_material.h"
+
+namespace game::presentation {
+
+engine::render::Material* FlipTest::FlipMaterial() {
+    if (!_image.Get()) {
+        if (auto* image = GetComponent<engine::ui::Image>())
+            _image = engine::Handle<engine::ui::Image>(image);
+    }
+    engine::ui::Image* image = _image.Get();
+    if (!image) return nullptr;
+    auto* material = image->GetComponent<engine::render::UiMaterial>();
+    return material ? &material->material : nullptr;
+}
+
+void FlipTest::OnUpdate() {
+    engine::render::Material* material = FlipMaterial();
+    if (!material) return;
+    const float flip = material->GetFloat(FLIP);
+    if (flip > -1) {
+        material->SetFloat(FLIP, flip - flipSpeed * GetEngine().GetTime().deltaTime);
+    } else {
+        Owner().SetActive(false);
+    }
+}
+
+void FlipTest::Flip() {
+    if (engine::render::Material* material = FlipMaterial()) material->SetFloat(FLIP, 1);
+    Owner().SetActive(true);
+}
+
+}  // namespace game::presentation
