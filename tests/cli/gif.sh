@@ -10,7 +10,8 @@ fail() {
     echo "FAIL: $*"
     failures=$((failures + 1))
 }
-gif() { printf "$2" | xxd -r -p >"$DIR/$1"; }
+# gif NAME HEX: writes the bytes spelled in hex (bash's printf reads \xHH).
+gif() { printf "$(sed 's/../\\x&/g' <<<"$2")" >"$DIR/$1"; }
 
 # 3x2, red green blue white; frame 0 fills the screen, frame 1 (a half-second, background disposal,
 # index 1 transparent) puts white at (1,1) and leaves (2,1) as it was.
