@@ -30,7 +30,8 @@ int RunNotificationsCommand(AppContext& ctx) {
         return EXIT_BAD_INPUT;
     }
     for (const auto& n : pending.value()) {
-        std::printf("%s\t%s\t%s\n", game::settings::LocalNotificationManager::FormatFireTime(n.fireTime).c_str(),
+        std::printf("%s\t%s\t%s\n",
+                    game::settings::LocalNotificationManager::FormatFireTime(n.fireTime).c_str(),
                     n.title.c_str(), n.body.c_str());
     }
     return EXIT_OK;

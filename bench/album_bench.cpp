@@ -31,9 +31,10 @@ struct AlbumRun {
     game::progression::StageListManager* album = nullptr;
 
     explicit AlbumRun(bool drawn) {
-        rt = std::move(app::shell::Runtime::Create(
-                           {.width = 1080, .height = 1920, .realTime = false, .dataDir = {}, .openPrefs = false})
-                           .value());
+        rt = std::move(
+            app::shell::Runtime::Create(
+                {.width = 1080, .height = 1920, .realTime = false, .dataDir = {}, .openPrefs = false})
+                .value());
         if (!drawn) rt->Render().Detach();
         game::stage::ClearedStageLevel::SetValue(120);
         engine::Engine& e = rt->GetEngine();
@@ -64,7 +65,8 @@ void Scroll(benchmark::State& state, bool drawn) {
     for (auto _ : state) {
         ui::UiRect& content = *grid.content.Get();
         // Turn at either end: the last row in view, or the top.
-        if (grid.endViewIndex >= grid.MaxCount && content.AnchoredPosition().y > content.Size().y - 1600) direction = -40;
+        if (grid.endViewIndex >= grid.MaxCount && content.AnchoredPosition().y > content.Size().y - 1600)
+            direction = -40;
         if (content.AnchoredPosition().y <= 0 && direction < 0) direction = 40;
         content.SetAnchoredPosition(content.AnchoredPosition() + ui::Vec2{0, direction});
         const auto t0 = Clock::now();
@@ -82,7 +84,9 @@ void Scroll(benchmark::State& state, bool drawn) {
     state.SetLabel(drawn ? "drawn" : "logic");
 }
 
-void BM_AlbumScrollFrame(benchmark::State& state) { Scroll(state, state.range(0) != 0); }
+void BM_AlbumScrollFrame(benchmark::State& state) {
+    Scroll(state, state.range(0) != 0);
+}
 // 1100 frames: down through all 197 days and back up.
 BENCHMARK(BM_AlbumScrollFrame)->Arg(0)->Arg(1)->Iterations(1100)->Unit(benchmark::kMillisecond);
 

@@ -59,7 +59,8 @@ StageListManager& BuildAlbum(SceneObject& root, const AlbumViewDef& def) {
     ui::UiRect& openRect = Box(root, "StageListOpenBtn", 0, 0, 140, 140);
     openRect.SetPivot({0.5f, 0.5f});
     openRect.SetAnchoredPosition(def.openButtonCenter);
-    ui::Button& open = ButtonIn(openRect, pictures.open, pictures.open ? ui::Color::White() : ui::Color::Hex(0x3d7ad6));
+    ui::Button& open =
+        ButtonIn(openRect, pictures.open, pictures.open ? ui::Color::White() : ui::Color::Hex(0x3d7ad6));
     ui::UiRect& openLabel = Box(openRect.Owner(), "Text", 0, -46, 140, 44);
     LabelIn(openLabel, ALBUM(), 34);
 
@@ -71,7 +72,8 @@ StageListManager& BuildAlbum(SceneObject& root, const AlbumViewDef& def) {
     ui::UiRect& closeRect = Box(bg.Owner(), "StageListCloseBtn", 0, 0, 120, 120);
     closeRect.SetPivot({0.5f, 0.5f});
     closeRect.SetAnchoredPosition({980, 1785});
-    ui::Button& close = ButtonIn(closeRect, pictures.close, pictures.close ? ui::Color::White() : ui::Color::Hex(0xe84a5f));
+    ui::Button& close =
+        ButtonIn(closeRect, pictures.close, pictures.close ? ui::Color::White() : ui::Color::Hex(0xe84a5f));
 
     // The grid: a clipped window with the content hanging from its top edge.
     SceneObject& view = root.GetScene().CreateObject("StageList", &root);

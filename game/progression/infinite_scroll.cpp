@@ -33,13 +33,17 @@ void CopyLayout(const ui::UiRect& from, ui::UiRect& to) {
     to.SetLocalScale(from.LocalScale());
 }
 
-bool IsLiveItem(const engine::SceneObject& child) { return child.IsActiveSelf(); }
+bool IsLiveItem(const engine::SceneObject& child) {
+    return child.IsActiveSelf();
+}
 
 }  // namespace
 
 // ---- InfiniteScroll ------------------------------------------------------------------------------
 
-ui::UiRect& InfiniteScroll::t() const { return ViewRect(); }
+ui::UiRect& InfiniteScroll::t() const {
+    return ViewRect();
+}
 
 void InfiniteScroll::OnAwake() {
     if (initOnAwake) Init();
@@ -49,7 +53,8 @@ void InfiniteScroll::Init() {
     init = true;
     ui::UiRect* c = Content();
     if (!c) {
-        engine::Log::Warn(engine::Format("progression: InfiniteScroll on '{}' has no content", Owner().Name()));
+        engine::Log::Warn(
+            engine::Format("progression: InfiniteScroll on '{}' has no content", Owner().Name()));
         return;
     }
     std::vector<engine::Handle<ui::UiRect>> stack;
@@ -107,8 +112,8 @@ ui::UiRect* InfiniteScroll::InstantiateNextItem(std::int32_t itemType) {
     if (!templ) return nullptr;
     auto* maker = templ->Owner().GetComponent<ItemTemplate>();
     if (!maker || !maker->create) {
-        engine::Log::Warn(
-            engine::Format("progression: template '{}' of '{}' cannot be copied", templ->Owner().Name(), Owner().Name()));
+        engine::Log::Warn(engine::Format("progression: template '{}' of '{}' cannot be copied",
+                                         templ->Owner().Name(), Owner().Name()));
         return nullptr;
     }
     engine::SceneObject& copy = maker->create(c->Owner());
@@ -196,7 +201,9 @@ float InfiniteVerticalGridScroll::RowHeight() const {
     return g ? g->cellSize.y + g->spacing.y : 0.0f;
 }
 
-float InfiniteVerticalGridScroll::GetSize(ui::UiRect*) const { return RowHeight(); }
+float InfiniteVerticalGridScroll::GetSize(ui::UiRect*) const {
+    return RowHeight();
+}
 
 float InfiniteVerticalGridScroll::GetPos(ui::UiRect& item) const {
     const ui::UiRect* c = Content();

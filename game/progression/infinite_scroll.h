@@ -84,11 +84,11 @@ class InfiniteVerticalGridScroll final : public InfiniteScroll {
 public:
     using CreatedListener = std::function<void(std::int32_t index, engine::ui::UiRect& item)>;
 
-    std::int32_t MaxCount = 100;       // cells 0 .. MaxCount - 1; bounds later creations at the end
-    std::int32_t startViewIndex = 0;   // first live cell
-    std::int32_t endViewIndex = 0;     // one past the last live cell
+    std::int32_t MaxCount = 100;      // cells 0 .. MaxCount - 1; bounds later creations at the end
+    std::int32_t startViewIndex = 0;  // first live cell
+    std::int32_t endViewIndex = 0;    // one past the last live cell
     std::vector<CreatedListener> OnCreatedNewItem;  // told about every new cell
-    std::int32_t horizontalCount = 0;  // cells per row, 0 until known
+    std::int32_t horizontalCount = 0;               // cells per row, 0 until known
 
     // Cells per row: the grid's width over one cell and its spacing, kept once it is not 0.
     std::int32_t GetHorizontalhorizontalCount();

@@ -18,7 +18,9 @@ namespace ui = engine::ui;
 
 namespace {
 
-std::int32_t ClearedLevel() { return game::stage::ClearedStageLevel::Value(); }
+std::int32_t ClearedLevel() {
+    return game::stage::ClearedStageLevel::Value();
+}
 
 }  // namespace
 
@@ -87,7 +89,8 @@ void StageListManager::SetActive(bool isActive) {
     auto* grid = _stageList.Get();
     // Opened over whatever the screen has made since (panels, tokens), backdrop first.
     if (isActive && bg) bg->SetAsLastSibling();
-    if (isActive && grid && grid->Owner().Parent() == (bg ? bg->Parent() : nullptr)) grid->Owner().SetAsLastSibling();
+    if (isActive && grid && grid->Owner().Parent() == (bg ? bg->Parent() : nullptr))
+        grid->Owner().SetAsLastSibling();
     if (bg) bg->SetActive(isActive);
     if (!grid) return;
     grid->Owner().SetActive(isActive);

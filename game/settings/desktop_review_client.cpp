@@ -14,7 +14,8 @@ namespace game::settings {
 using engine::platform::ReviewErrorCode;
 
 void ReviewCard::OnStart() {
-    if (auto* close = _closeBtn.Get()) AddSubscription(close->Clicked().Subscribe([this](engine::rx::Unit) { Close(); }));
+    if (auto* close = _closeBtn.Get())
+        AddSubscription(close->Clicked().Subscribe([this](engine::rx::Unit) { Close(); }));
 }
 
 void ReviewCard::Open(std::function<void()> closed) {
@@ -34,15 +35,19 @@ void ReviewCard::Close() {
     if (auto closed = std::exchange(_closed, nullptr)) closed();
 }
 
-void DesktopReviewClient::RequestReviewFlow(std::function<void(ReviewErrorCode, engine::platform::ReviewInfo)> done) {
+void DesktopReviewClient::RequestReviewFlow(
+    std::function<void(ReviewErrorCode, engine::platform::ReviewInfo)> done) {
     ++_requests;
     engine::Log::Info("review: the player was asked for a review (desktop card)");
     if (!_dataDir.empty()) {
         const auto* clock = engine::Service<engine::WallClock>::TryGet();
-        const std::string when = engine::FormatLocalDateTime(clock ? clock->Now() : engine::WallClock().Now());
+        const std::string when =
+            engine::FormatLocalDateTime(clock ? clock->Now() : engine::WallClock().Now());
         std::ofstream out(_dataDir / "review_requests.jsonl", std::ios::app);
         out << "{\"requested\":\"" << when << "\"}\n";
-        if (!out) engine::Log::Warn("review: cannot record the request in " + (_dataDir / "review_requests.jsonl").string());
+        if (!out)
+            engine::Log::Warn("review: cannot record the request in " +
+                              (_dataDir / "review_requests.jsonl").string());
     }
     done(ReviewErrorCode::NoError, engine::platform::ReviewInfo{++_issued});
 }
@@ -54,7 +59,8 @@ void DesktopReviewClient::LaunchReviewFlow(const engine::platform::ReviewInfo& i
         return;
     }
     ReviewCard* card = nullptr;
-    if (auto* engine = engine::Service<engine::Engine>::TryGet()) card = engine->FindObjectOfType<ReviewCard>();
+    if (auto* engine = engine::Service<engine::Engine>::TryGet())
+        card = engine->FindObjectOfType<ReviewCard>();
     if (!card) {
         done(ReviewErrorCode::NoError);
         return;

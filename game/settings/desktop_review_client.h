@@ -39,7 +39,8 @@ public:
     // `dataDir` empty: the request is only logged.
     explicit DesktopReviewClient(std::filesystem::path dataDir = {}) : _dataDir(std::move(dataDir)) {}
 
-    void RequestReviewFlow(std::function<void(engine::platform::ReviewErrorCode, engine::platform::ReviewInfo)> done) override;
+    void RequestReviewFlow(
+        std::function<void(engine::platform::ReviewErrorCode, engine::platform::ReviewInfo)> done) override;
     void LaunchReviewFlow(const engine::platform::ReviewInfo& info,
                           std::function<void(engine::platform::ReviewErrorCode)> done) override;
 

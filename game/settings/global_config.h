@@ -24,10 +24,10 @@ struct DAY {
     static std::string CN(int day) { return "第" + std::to_string(day) + "天"; }
 };
 
-#define DRAWFIX_LOCALIZED_TEXT(KEY, EN_TEXT, CN_TEXT)            \
-    struct KEY {                                                 \
-        static std::string EN() { return EN_TEXT; }              \
-        static std::string CN() { return CN_TEXT; }              \
+#define DRAWFIX_LOCALIZED_TEXT(KEY, EN_TEXT, CN_TEXT) \
+    struct KEY {                                      \
+        static std::string EN() { return EN_TEXT; }   \
+        static std::string CN() { return CN_TEXT; }   \
     };
 DRAWFIX_LOCALIZED_TEXT(SKIN_PEN, "Pen", "笔")
 DRAWFIX_LOCALIZED_TEXT(ALBUM, "Album", "专辑")

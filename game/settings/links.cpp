@@ -8,9 +8,13 @@
 
 namespace game::settings {
 
-void GDPRManager::TermsOfUseOnClick() { OpenUrl(TermsOfUseURL, "consent"); }
+void GDPRManager::TermsOfUseOnClick() {
+    OpenUrl(TermsOfUseURL, "consent");
+}
 
-void GDPRManager::PrivacyPolicyOnClick() { OpenUrl(PrivacyPolicyURL, "consent"); }
+void GDPRManager::PrivacyPolicyOnClick() {
+    OpenUrl(PrivacyPolicyURL, "consent");
+}
 
 void OurGamesVideoClip::OnStart() {
     const auto* store = game::services::RemoteConfigDataStore::Instance();

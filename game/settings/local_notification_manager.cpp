@@ -50,10 +50,14 @@ engine::LocalDateTime At(const engine::LocalDateTime& date, int hour, int minute
 
 std::string_view TextSet(int flag) {
     switch (flag) {
-        case 0: return LocalNotificationManager::SET0;
-        case 1: return LocalNotificationManager::SET1;
-        case 2: return LocalNotificationManager::SET2;
-        default: return {};
+        case 0:
+            return LocalNotificationManager::SET0;
+        case 1:
+            return LocalNotificationManager::SET1;
+        case 2:
+            return LocalNotificationManager::SET2;
+        default:
+            return {};
     }
 }
 
@@ -75,8 +79,10 @@ std::vector<std::string_view> SplitPieces(std::string_view text) {
 
 engine::LocalDateTime AddDays(const engine::LocalDateTime& moment, int days) {
     engine::LocalDateTime out = moment;
-    CivilFromDays(DaysFromCivil(moment.year, static_cast<unsigned>(moment.month), static_cast<unsigned>(moment.day)) + days,
-                  out.year, out.month, out.day);
+    CivilFromDays(
+        DaysFromCivil(moment.year, static_cast<unsigned>(moment.month), static_cast<unsigned>(moment.day)) +
+            days,
+        out.year, out.month, out.day);
     return out;
 }
 
@@ -84,19 +90,25 @@ std::array<ReminderTime, 7> CommonReminderTimes(const engine::LocalDateTime& now
     std::array<ReminderTime, 7> out{};
     const bool night = now.hour < 6 || now.hour > 22;
     out[0] = {night ? At(AddDays(now, 1), 22, 0) : AddDays(now, 1), 0};
-    for (int i = 0; i < 3; ++i) out[static_cast<std::size_t>(1 + i)] = {At(AddDays(now, 2 + 2 * i), 19, 10), 1};
-    for (int i = 0; i < 3; ++i) out[static_cast<std::size_t>(4 + i)] = {At(AddDays(now, 3 + 2 * i), 20, 5), 2};
+    for (int i = 0; i < 3; ++i)
+        out[static_cast<std::size_t>(1 + i)] = {At(AddDays(now, 2 + 2 * i), 19, 10), 1};
+    for (int i = 0; i < 3; ++i)
+        out[static_cast<std::size_t>(4 + i)] = {At(AddDays(now, 3 + 2 * i), 20, 5), 2};
     return out;
 }
 
-void LocalNotificationManager::OnAwake() { RegisterLocalNotification(); }
+void LocalNotificationManager::OnAwake() {
+    RegisterLocalNotification();
+}
 
 void LocalNotificationManager::OnApplicationFocus(bool focused) {
     ClearAllLocalNotifications();
     if (!focused) LocalAddCommonLocalNotifications();
 }
 
-void LocalNotificationManager::RegisterLocalNotification() { engine::Log::Info("register apns first"); }
+void LocalNotificationManager::RegisterLocalNotification() {
+    engine::Log::Info("register apns first");
+}
 
 void LocalNotificationManager::ClearAllLocalNotifications() {
     engine::Log::Info("Clear all local notifications");
@@ -106,7 +118,8 @@ void LocalNotificationManager::ClearAllLocalNotifications() {
 void LocalNotificationManager::LocalAddCommonLocalNotifications() {
     const auto* clock = engine::Service<engine::WallClock>::TryGet();
     const engine::LocalDateTime now = clock ? clock->Now() : engine::WallClock().Now();
-    for (const ReminderTime& r : CommonReminderTimes(now)) AddLocalNotification(getRandomString(r.textSet), r.time);
+    for (const ReminderTime& r : CommonReminderTimes(now))
+        AddLocalNotification(getRandomString(r.textSet), r.time);
 }
 
 std::string LocalNotificationManager::getRandomString(int _indexFlg) {
@@ -124,12 +137,13 @@ bool LocalNotificationManager::isChinese() const {
 
 std::string LocalNotificationManager::FormatFireTime(const engine::LocalDateTime& t) {
     char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
-                  t.second);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
+                  t.minute, t.second);
     return text;
 }
 
-void LocalNotificationManager::AddLocalNotification(const std::string& _pushInfo, const engine::LocalDateTime& _time) {
+void LocalNotificationManager::AddLocalNotification(const std::string& _pushInfo,
+                                                    const engine::LocalDateTime& _time) {
     const std::string when = FormatFireTime(_time);
     auto* service = engine::Service<LocalNotificationService>::TryGet();
     if (!service) return;
@@ -150,7 +164,8 @@ void InstallLocalNotifications(const std::filesystem::path& dataDir) {
 }
 
 void UninstallLocalNotifications() {
-    if (auto* hooks = engine::Service<game::sdk::SdkStartHooks>::TryGet()) hooks->initLocalNotifications = nullptr;
+    if (auto* hooks = engine::Service<game::sdk::SdkStartHooks>::TryGet())
+        hooks->initLocalNotifications = nullptr;
     engine::Service<LocalNotificationService>::Uninstall();
 }
 

@@ -29,14 +29,16 @@ FileNotificationSchedule::FileNotificationSchedule(std::filesystem::path file) :
     }
 }
 
-engine::Result<std::vector<PendingNotification>> FileNotificationSchedule::Read(const std::filesystem::path& file) {
+engine::Result<std::vector<PendingNotification>> FileNotificationSchedule::Read(
+    const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return engine::Error(engine::Format("{}: cannot be read", file.string()));
     std::stringstream text;
     text << in.rdbuf();
     const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("pending") || !doc["pending"].is_array())
-        return engine::Error(engine::Format("{}: not a schedule (an object with a \"pending\" list)", file.string()));
+        return engine::Error(
+            engine::Format("{}: not a schedule (an object with a \"pending\" list)", file.string()));
     std::vector<PendingNotification> out;
     std::size_t i = 0;
     for (const nlohmann::json& entry : doc["pending"]) {

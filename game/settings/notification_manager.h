@@ -21,20 +21,25 @@ public:
 
     static constexpr std::string_view _channelId = "regularly";
     static constexpr std::array<NotificationContent, 8> _push = {{
-        {"【Many people have difficulty in drawing this picture❗️😫】", "Can you make them happy❓❤️"},
+        {"【Many people have difficulty in drawing this picture❗️😫】",
+         "Can you make them happy❓❤️"},
         {"【Let's make them happy❗️😫】", "They need your help💔"},
         {"【Can you draw it properly❓🧐】", "Let's make them happy ❗️"},
-        {"【Have fun drawing and make them happy❗️ 🥳】", "The more I draw, the happier they are❗️😊"},
+        {"【Have fun drawing and make them happy❗️ 🥳】",
+         "The more I draw, the happier they are❗️😊"},
         {"【This must be hard to draw.🤔】", "I want to make them happy...😊"},
         {"【Something is missing😫】", "What do you think it is❓"},
         {"🔥【Afraid of a challenge❓】", "You have a lot of intelligence🤔"},
         {"🎨【Can you make perfect paint❓】", "Take a look❗️"},
     }};
     static constexpr std::array<NotificationContent, 8> _push_JP = {{
-        {"【だれもこの絵が描けない❗️😫】", "あなたは彼を幸せにできますか❓❤️"},
+        {"【だれもこの絵が描けない❗️😫】",
+         "あなたは彼を幸せにできますか❓❤️"},
         {"【あの子を幸せにしよう❗️😫】", "あなただけが頼りです💔"},
-        {"【あなたにはこの絵が正しく描けますか❓🧐】", "彼を幸せにしよう❗️"},
-        {"【楽しく絵を描こう❗️ 🥳】", "描けば描くほど彼が幸せになれる❗️😊"},
+        {"【あなたにはこの絵が正しく描けますか❓🧐】",
+         "彼を幸せにしよう❗️"},
+        {"【楽しく絵を描こう❗️ 🥳】",
+         "描けば描くほど彼が幸せになれる❗️😊"},
         {"【これ描くの難しい...🤔】", "彼に幸せになって欲しいのに...😢"},
         {"【なんか足りない❗️😫】", "何が足りないのかな❓"},
         {"🔥【挑戦するのが怖い❓】", "賢いあなたならできるはず🤔"},

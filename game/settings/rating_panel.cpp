@@ -26,8 +26,12 @@ using engine::platform::ReviewErrorCode;
 
 namespace {
 
-bool AlreadyRated() { return engine::Service<engine::prefs::PrefsStore>::Get().GetInt(RatingPanel::ALREADY_RATED_KEY, -1) == 1; }
-void SetAlreadyRated() { engine::Service<engine::prefs::PrefsStore>::Get().SetInt(RatingPanel::ALREADY_RATED_KEY, 1); }
+bool AlreadyRated() {
+    return engine::Service<engine::prefs::PrefsStore>::Get().GetInt(RatingPanel::ALREADY_RATED_KEY, -1) == 1;
+}
+void SetAlreadyRated() {
+    engine::Service<engine::prefs::PrefsStore>::Get().SetInt(RatingPanel::ALREADY_RATED_KEY, 1);
+}
 
 // What the two steps of the review flow hand back, shared with their callbacks (which may come at
 // once or in a later frame).
@@ -46,10 +50,12 @@ void RatingPanel::OnStart() {
     for (std::size_t i = 0; i < _stars.size(); ++i) {
         if (auto* star = _stars[i].Get()) {
             const int index = static_cast<int>(i);
-            AddSubscription(star->Clicked().Subscribe([this, index](engine::rx::Unit) { UpdateRating(index); }));
+            AddSubscription(
+                star->Clicked().Subscribe([this, index](engine::rx::Unit) { UpdateRating(index); }));
         }
     }
-    if (auto* notNow = _notNowBtn.Get()) AddSubscription(notNow->Clicked().Subscribe([this](engine::rx::Unit) { Hide(); }));
+    if (auto* notNow = _notNowBtn.Get())
+        AddSubscription(notNow->Clicked().Subscribe([this](engine::rx::Unit) { Hide(); }));
     if (auto* submit = _submitBtn.Get())
         AddSubscription(submit->Clicked().Subscribe([this](engine::rx::Unit) { OnSubmit(); }));
 }
@@ -137,7 +143,9 @@ void RatingPanel::OnSubmit() {
     }
 }
 
-void RatingPanel::LinkToStorePage() { Open(andURL); }
+void RatingPanel::LinkToStorePage() {
+    Open(andURL);
+}
 
 void RatingPanel::OpenMailer() {
     const auto* device = engine::Service<engine::platform::DeviceInfo>::TryGet();
@@ -191,7 +199,8 @@ std::string RatingPanel::EscapeDataString(std::string_view text) {
 }
 
 std::string RatingPanel::MailLink(std::string_view address, std::string_view subject, std::string_view body) {
-    return "mailto:" + std::string(address) + "?subject=" + EscapeDataString(subject) + "&body=" + EscapeDataString(body);
+    return "mailto:" + std::string(address) + "?subject=" + EscapeDataString(subject) +
+           "&body=" + EscapeDataString(body);
 }
 
 }  // namespace game::settings

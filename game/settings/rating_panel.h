@@ -27,7 +27,7 @@ class RatingPanel final : public engine::Component {
 public:
     static constexpr std::string_view ALREADY_RATED_KEY = "ALREADY_RATED";
 
-    engine::Handle<engine::SceneObject> _panel;  // the star dialog
+    engine::Handle<engine::SceneObject> _panel;              // the star dialog
     std::vector<engine::Handle<engine::ui::Button>> _stars;  // star i stands for rating i + 1
     engine::ui::Color activeStarColor = engine::ui::Color::Hex(0xffc83d);
     engine::ui::Color deactiveStarColor = engine::ui::Color::Hex(0xd6d0c4);

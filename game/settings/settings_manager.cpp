@@ -30,7 +30,8 @@ void SettingsManager::OnStart() {
     }
     if (auto* vibration = panel->VibrationToggle()) {
         vibration->SetValue(VibrationActive::Value());
-        AddSubscription(vibration->OnValueChanged().Subscribe([](bool on) { VibrationActive::SetValue(on); }));
+        AddSubscription(
+            vibration->OnValueChanged().Subscribe([](bool on) { VibrationActive::SetValue(on); }));
     }
 }
 

@@ -12,9 +12,9 @@
 #include "game/presentation/gif_loader.h"
 #include "game/presentation/uni_gif_image.h"
 #include "game/settings/desktop_review_client.h"
+#include "game/settings/global_config.h"
 #include "game/settings/links.h"
 #include "game/settings/notification_manager.h"
-#include "game/settings/global_config.h"
 #include "game/settings/view_parts.h"
 
 namespace game::settings {
@@ -74,16 +74,18 @@ void BuildPromotionTile(SceneObject& card) {
     auto& clip = tile.Owner().AddComponent<OurGamesVideoClip>();
     clip._appName = Handle<ui::TextLabel>(LabelIn(name, "", 52));
     clip._appName->SetAlignment(ui::HAlign::Left, ui::VAlign::Middle);
-    tile.Owner().AddSubscription(button.Clicked().Subscribe([h = Handle<OurGamesVideoClip>(clip)](engine::rx::Unit) {
-        if (auto* c = h.Get()) c->OpenURL();
-    }));
+    tile.Owner().AddSubscription(
+        button.Clicked().Subscribe([h = Handle<OurGamesVideoClip>(clip)](engine::rx::Unit) {
+            if (auto* c = h.Get()) c->OpenURL();
+        }));
 }
 
 }  // namespace
 
 SettingsView BuildSettings(SceneObject& root, const SettingsViewDef& def) {
     SettingsView out;
-    ui::UiRect& openRect = CenteredBox(root, "SettingsOpenBtn", def.openButtonCenter.x, def.openButtonCenter.y, 120, 120);
+    ui::UiRect& openRect =
+        CenteredBox(root, "SettingsOpenBtn", def.openButtonCenter.x, def.openButtonCenter.y, 120, 120);
     ui::Button& open = ButtonIn(openRect, Picture("settings/panel/gear"), ui::Color::White());
     LabelIn(Box(openRect.Owner(), "Text", -10, -56, 140, 44), "设置", 34);  // in line with the album's
     out.openButton = &open;
@@ -96,7 +98,8 @@ SettingsView BuildSettings(SceneObject& root, const SettingsViewDef& def) {
 
     auto row = [&](const char* name, const char* label, float y) -> SceneObject& {
         ui::UiRect& r = Box(card.Owner(), name, 60, y, 680, 140);
-        LabelIn(Box(r.Owner(), "Label", 0, 0, 380, 140), label, 56).SetAlignment(ui::HAlign::Left, ui::VAlign::Middle);
+        LabelIn(Box(r.Owner(), "Label", 0, 0, 380, 140), label, 56)
+            .SetAlignment(ui::HAlign::Left, ui::VAlign::Middle);
         return r.Owner();
     };
     ToggleMobileUI& sound = MakeToggle(row("Music", "音乐", 660), "SoundToggle", 560, 70);
@@ -104,12 +107,14 @@ SettingsView BuildSettings(SceneObject& root, const SettingsViewDef& def) {
 
     ui::UiRect& linkRect = CenteredBox(card.Owner(), "InstagramLink", 400, 380, 440, 120);
     ui::Button& linkButton = ButtonIn(linkRect, Picture("settings/panel/button"), ui::Color::Hex(0xb06ee0));
-    LabelIn(Box(linkRect.Owner(), "Text", 0, 0, 440, 120), LocalizationText::FOLLOW_US::CN(), 50, ui::Color::White());
+    LabelIn(Box(linkRect.Owner(), "Text", 0, 0, 440, 120), LocalizationText::FOLLOW_US::CN(), 50,
+            ui::Color::White());
     auto& link = linkRect.Owner().AddComponent<UrlLink>();
     link._url = DefaultLinkSettings().instagramURL;
-    linkRect.Owner().AddSubscription(linkButton.Clicked().Subscribe([h = Handle<UrlLink>(link)](engine::rx::Unit) {
-        if (auto* l = h.Get()) l->OnClick();
-    }));
+    linkRect.Owner().AddSubscription(
+        linkButton.Clicked().Subscribe([h = Handle<UrlLink>(link)](engine::rx::Unit) {
+            if (auto* l = h.Get()) l->OnClick();
+        }));
     ui::UiRect& badge = CenteredBox(linkRect.Owner(), "FirstTapReward", 420, 110, 140, 70);
     ImageIn(badge, ui::Color::White(), Picture("settings/panel/badge"));
     LabelIn(Box(badge.Owner(), "Text", 56, 0, 80, 70), "+", 44, ui::Color::White());
@@ -161,14 +166,17 @@ RatingPanel& BuildRatingPanel(SceneObject& root) {
     ui::UiRect& card = Card(dim.Owner(), 140, 700, 800, 600);
     LabelIn(Box(card.Owner(), "Title", 50, 440, 700, 110), "喜欢这个游戏吗？", 60);
     for (int i = 0; i < 5; ++i) {
-        ui::UiRect& star = CenteredBox(card.Owner(), "Star" + std::to_string(i + 1), 160 + 120.0f * i, 340, 110, 110);
+        ui::UiRect& star =
+            CenteredBox(card.Owner(), "Star" + std::to_string(i + 1), 160 + 120.0f * i, 340, 110, 110);
         rating._stars.emplace_back(ButtonIn(star, Picture("settings/panel/star"), rating.deactiveStarColor));
     }
     ui::UiRect& notNow = CenteredBox(card.Owner(), "NotNowBtn", 220, 130, 300, 110);
-    rating._notNowBtn = Handle<ui::Button>(ButtonIn(notNow, Picture("settings/panel/button"), ui::Color::Hex(0xd6d0c4)));
+    rating._notNowBtn =
+        Handle<ui::Button>(ButtonIn(notNow, Picture("settings/panel/button"), ui::Color::Hex(0xd6d0c4)));
     LabelIn(Box(notNow.Owner(), "Text", 0, 0, 300, 110), "以后再说", 44);
     ui::UiRect& submit = CenteredBox(card.Owner(), "SubmitBtn", 580, 130, 300, 110);
-    rating._submitBtn = Handle<ui::Button>(ButtonIn(submit, Picture("settings/panel/button"), ui::Color::Hex(0x3ddc97)));
+    rating._submitBtn =
+        Handle<ui::Button>(ButtonIn(submit, Picture("settings/panel/button"), ui::Color::Hex(0x3ddc97)));
     LabelIn(Box(submit.Owner(), "Text", 0, 0, 300, 110), "提交", 44, ui::Color::White());
     dim.Owner().SetActive(false);
     rating._panel = Handle<SceneObject>(dim.Owner());
@@ -182,7 +190,8 @@ RatingPanel& BuildRatingPanel(SceneObject& root) {
     ui::UiRect& text = Box(reviewCard.Owner(), "Text", 40, 40, 560, 150);
     LabelIn(text, "感谢支持！欢迎在商店为我们评分", 44).SetAlignment(ui::HAlign::Left, ui::VAlign::Middle);
     ui::UiRect& ok = CenteredBox(reviewCard.Owner(), "OkBtn", 740, 115, 200, 100);
-    review._closeBtn = Handle<ui::Button>(ButtonIn(ok, Picture("settings/panel/button"), ui::Color::Hex(0x3d7ad6)));
+    review._closeBtn =
+        Handle<ui::Button>(ButtonIn(ok, Picture("settings/panel/button"), ui::Color::Hex(0x3d7ad6)));
     LabelIn(Box(ok.Owner(), "Text", 0, 0, 200, 100), "好", 44, ui::Color::White());
     reviewCard.Owner().SetActive(false);
     review._card = Handle<SceneObject>(reviewCard.Owner());

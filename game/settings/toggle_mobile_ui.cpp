@@ -38,8 +38,10 @@ void ToggleMobileUI::UpdateToggle(float duration) {
     sequence = engine::tween::MakeSequence();
     if (track) sequence.Append(engine::tween::ColorTo(*track, color, duration));
     if (knob) {
-        if (track) sequence.Join(engine::tween::AnchoredMoveXTo(*knob, x, duration / 2));
-        else sequence.Append(engine::tween::AnchoredMoveXTo(*knob, x, duration / 2));
+        if (track)
+            sequence.Join(engine::tween::AnchoredMoveXTo(*knob, x, duration / 2));
+        else
+            sequence.Append(engine::tween::AnchoredMoveXTo(*knob, x, duration / 2));
     }
     sequence.SetLink(*this);
 }

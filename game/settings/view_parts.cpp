@@ -36,7 +36,8 @@ ui::UiRect& Box(engine::SceneObject& parent, const std::string& name, float x, f
     return r;
 }
 
-ui::UiRect& CenteredBox(engine::SceneObject& parent, const std::string& name, float cx, float cy, float w, float h) {
+ui::UiRect& CenteredBox(engine::SceneObject& parent, const std::string& name, float cx, float cy, float w,
+                        float h) {
     ui::UiRect& r = Box(parent, name, 0, 0, w, h);
     r.SetPivot({0.5f, 0.5f});
     r.SetAnchoredPosition({cx, cy});
@@ -70,7 +71,8 @@ ui::TextLabel& LabelIn(ui::UiRect& rect, std::string text, float size, ui::Color
     return label;
 }
 
-ui::Button& ButtonIn(ui::UiRect& rect, const std::shared_ptr<engine::render::Texture>& picture, ui::Color color) {
+ui::Button& ButtonIn(ui::UiRect& rect, const std::shared_ptr<engine::render::Texture>& picture,
+                     ui::Color color) {
     ImageIn(rect, color, picture, true);
     return rect.Owner().AddComponent<ui::Button>();
 }

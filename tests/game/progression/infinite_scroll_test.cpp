@@ -71,7 +71,8 @@ struct GridScrollTest : ui::testing::UiTest {
         EXPECT_EQ(live.front(), scroll->startViewIndex);
         EXPECT_EQ(live.back() + 1, scroll->endViewIndex);
         EXPECT_EQ(static_cast<int>(live.size()), scroll->endViewIndex - scroll->startViewIndex);
-        EXPECT_EQ(static_cast<int>(scroll->CurrentItems().size()), scroll->endViewIndex - scroll->startViewIndex);
+        EXPECT_EQ(static_cast<int>(scroll->CurrentItems().size()),
+                  scroll->endViewIndex - scroll->startViewIndex);
     }
 };
 

@@ -22,7 +22,9 @@ namespace {
 
 using engine::LocalDateTime;
 
-LocalDateTime At(int y, int mo, int d, int h, int mi) { return {.year = y, .month = mo, .day = d, .hour = h, .minute = mi}; }
+LocalDateTime At(int y, int mo, int d, int h, int mi) {
+    return {.year = y, .month = mo, .day = d, .hour = h, .minute = mi};
+}
 
 // The local zone for one test: reminders are wall-clock times, their gaps in real time are not.
 struct ScopedTimeZone {
@@ -34,8 +36,10 @@ struct ScopedTimeZone {
         ::tzset();
     }
     ~ScopedTimeZone() {
-        if (had) ::setenv("TZ", previous.c_str(), 1);
-        else ::unsetenv("TZ");
+        if (had)
+            ::setenv("TZ", previous.c_str(), 1);
+        else
+            ::unsetenv("TZ");
         ::tzset();
     }
 };
@@ -67,8 +71,11 @@ TEST(LocalNotifications, SevenRemindersForAFocusLoss) {
         const int days[7] = {1, 2, 4, 6, 3, 5, 7};
         for (int i = 1; i < 7; ++i) {
             EXPECT_EQ(r[i].textSet, sets[i]);
-            EXPECT_EQ(r[i].time, AddDays({.year = c.now.year, .month = c.now.month, .day = c.now.day,
-                                          .hour = i < 4 ? 19 : 20, .minute = i < 4 ? 10 : 5},
+            EXPECT_EQ(r[i].time, AddDays({.year = c.now.year,
+                                          .month = c.now.month,
+                                          .day = c.now.day,
+                                          .hour = i < 4 ? 19 : 20,
+                                          .minute = i < 4 ? 10 : 5},
                                          days[i]));
         }
         EXPECT_EQ(r[0].textSet, 0);
@@ -104,11 +111,12 @@ TEST(LocalNotifications, DrawsComeFromTheirSetWithTheSpacesKept) {
 }
 
 TEST(LocalNotifications, FocusLossSchedulesTheWeekAndFocusGainOnlyClears) {
-    const auto dir = std::filesystem::temp_directory_path() / ("drawfix-reminders-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("drawfix-reminders-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     engine::ScopedService<engine::Engine> engine{std::make_unique<engine::Engine>()};
-    engine::ScopedService<engine::WallClock> clock{
-        std::make_unique<engine::WallClock>(engine::WallClock::StartingAt(At(2027, 3, 10, 23, 30), [] { return 0.0; }))};
+    engine::ScopedService<engine::WallClock> clock{std::make_unique<engine::WallClock>(
+        engine::WallClock::StartingAt(At(2027, 3, 10, 23, 30), [] { return 0.0; }))};
     InstallLocalNotifications(dir);
     engine::LogCapture log;
     LocalNotificationManager::Instance()->Init();
@@ -134,14 +142,16 @@ TEST(LocalNotifications, FocusLossSchedulesTheWeekAndFocusGainOnlyClears) {
 }
 
 TEST(LocalNotifications, ABrokenScheduleFileIsNamedAndReplaced) {
-    const auto file = std::filesystem::temp_directory_path() / ("drawfix-broken-" + std::to_string(::getpid()) + ".json");
+    const auto file =
+        std::filesystem::temp_directory_path() / ("drawfix-broken-" + std::to_string(::getpid()) + ".json");
     struct Case {
         const char* text;
         const char* says;
     };
     const Case cases[] = {
         {"not json", "not a schedule"},
-        {R"({"pending":[{"fireTime":"2027-13-01T00:00:00","fireEpochSeconds":1,"title":"t","body":"b"}]})", "pending[0]"},
+        {R"({"pending":[{"fireTime":"2027-13-01T00:00:00","fireEpochSeconds":1,"title":"t","body":"b"}]})",
+         "pending[0]"},
         {R"({"pending":[{"fireTime":"2027-03-01T00:00:00","title":"t","body":"b"}]})", "fireEpochSeconds"},
     };
     for (const Case& c : cases) {

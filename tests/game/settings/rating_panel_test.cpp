@@ -50,8 +50,10 @@ TEST(Rating, AFailedReviewFlowIsLoggedAndNotRepeated) {
         int launches;
     };
     const Case cases[] = {
-        {ReviewErrorCode::ServiceUnavailable, ReviewErrorCode::NoError, "requestFlowOperation.Error != ReviewErrorCode.NoError", 0},
-        {ReviewErrorCode::NoError, ReviewErrorCode::InternalError, "aunchFlowOperation.Error != ReviewErrorCode.NoError", 1},
+        {ReviewErrorCode::ServiceUnavailable, ReviewErrorCode::NoError,
+         "requestFlowOperation.Error != ReviewErrorCode.NoError", 0},
+        {ReviewErrorCode::NoError, ReviewErrorCode::InternalError,
+         "aunchFlowOperation.Error != ReviewErrorCode.NoError", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.logged);
@@ -83,17 +85,22 @@ TEST(Rating, StarsLightUpToTheChosenOneAndSubmitLeadsByRating) {
         r._stars[static_cast<std::size_t>(c.star)]->Click();
         EXPECT_EQ(r.rate, c.star + 1);
         for (int i = 0; i < 5; ++i)
-            EXPECT_EQ(r._stars[static_cast<std::size_t>(i)]->Owner().GetComponent<engine::ui::Image>()->GetColor(),
-                      i <= c.star ? r.activeStarColor : r.deactiveStarColor);
+            EXPECT_EQ(
+                r._stars[static_cast<std::size_t>(i)]->Owner().GetComponent<engine::ui::Image>()->GetColor(),
+                i <= c.star ? r.activeStarColor : r.deactiveStarColor);
         EXPECT_TRUE(submit.IsInteractable());
-        EXPECT_EQ(submit.Owner().GetComponentInChildren<engine::ui::TextLabel>()->GetColor(), r.activeSubmitColor);
+        EXPECT_EQ(submit.Owner().GetComponentInChildren<engine::ui::TextLabel>()->GetColor(),
+                  r.activeSubmitColor);
         submit.Click();
         EXPECT_FALSE(r._panel->IsActiveSelf());
         EXPECT_EQ(w.Prefs().GetInt("ALREADY_RATED", -1), 1);
         ASSERT_EQ(w.Opener().Opened().size(), 1u);
         const std::string& opened = w.Opener().Opened()[0];
-        if (c.mail) EXPECT_EQ(opened.rfind("mailto:" + DefaultLinkSettings().feedbackMailAddress + "?subject=", 0), 0u);
-        else EXPECT_EQ(opened, DefaultLinkSettings().storePageURL);
+        if (c.mail)
+            EXPECT_EQ(opened.rfind("mailto:" + DefaultLinkSettings().feedbackMailAddress + "?subject=", 0),
+                      0u);
+        else
+            EXPECT_EQ(opened, DefaultLinkSettings().storePageURL);
     }
 }
 
@@ -104,7 +111,8 @@ TEST(Rating, TheMailBodyListsTheDeviceUnderARule) {
     device.language = "Japanese";
     EXPECT_EQ(RatingPanel::MailBody(device, "\r\n"),
               "\r\n\r\n-----------------------------\r\n\r\n"
-              "Device   : Pixel 7\r\nOS       : Android OS 14 / API-34\r\nVer      : 1.0.1\r\nLanguage : Japanese\r\n");
+              "Device   : Pixel 7\r\nOS       : Android OS 14 / API-34\r\nVer      : 1.0.1\r\nLanguage : "
+              "Japanese\r\n");
 }
 
 TEST(Rating, HostileDeviceTextsStayInsideTheMailBody) {

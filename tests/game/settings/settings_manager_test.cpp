@@ -107,7 +107,8 @@ TEST(Links, ALinkOpensItsAddressFirstThenTellsEachListenerInOrder) {
     settings_test::World w;
     UrlLink& link = *w.settings.panel->InstagramLink();
     std::vector<std::string> order;
-    link.OnClickLink.push_back([&] { order.push_back("first:" + std::to_string(w.Opener().Opened().size())); });
+    link.OnClickLink.push_back(
+        [&] { order.push_back("first:" + std::to_string(w.Opener().Opened().size())); });
     link.OnClickLink.push_back([&] { order.push_back("second"); });
     link.OnClick();
     EXPECT_EQ(w.Opener().Opened(), std::vector<std::string>{DefaultLinkSettings().instagramURL});
@@ -133,7 +134,8 @@ TEST(Links, TheOfflineWarningFollowsTheConnectionWithinAFixedStep) {
     engine::SceneObject* warning = w.Engine().FindObject("NetworkWarning", true);
     ASSERT_NE(warning, nullptr);
     using R = engine::platform::NetworkReachability;
-    for (R r : {R::NotReachable, R::ReachableViaCarrierDataNetwork, R::NotReachable, R::ReachableViaLocalAreaNetwork}) {
+    for (R r : {R::NotReachable, R::ReachableViaCarrierDataNetwork, R::NotReachable,
+                R::ReachableViaLocalAreaNetwork}) {
         SCOPED_TRACE(engine::platform::ToString(r));
         device.reachability = r;
         w.Engine().StepSeconds(0.02);

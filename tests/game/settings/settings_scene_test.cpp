@@ -32,7 +32,8 @@ TEST(SettingsScene, TheFollowLinkPaysOnceAndItsBadgeGoes) {
     TapAt(world, link);
     EXPECT_EQ(game::stage::TotalCoin::Value(), coins + 100);
     EXPECT_FALSE(panel->_firstInstagramLinkTapReward->IsActiveSelf());
-    auto* opener = dynamic_cast<engine::platform::RecordingUrlOpener*>(engine::Service<engine::platform::UrlOpener>::TryGet());
+    auto* opener = dynamic_cast<engine::platform::RecordingUrlOpener*>(
+        engine::Service<engine::platform::UrlOpener>::TryGet());
     ASSERT_NE(opener, nullptr);
     EXPECT_EQ(opener->Opened().size(), 2u);
 }

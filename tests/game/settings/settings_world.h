@@ -25,10 +25,14 @@ namespace settings_test {
 struct World {
     engine::ScopedService<engine::prefs::PrefsStore> prefs{engine::prefs::PrefsStore::OpenInMemory()};
     engine::ScopedService<engine::platform::Audio> audio{std::make_unique<engine::platform::SdlAudio>()};
-    engine::ScopedService<engine::platform::Haptics> haptics{std::make_unique<engine::platform::DesktopHaptics>()};
-    engine::ScopedService<engine::platform::UrlOpener> opener{std::make_unique<engine::platform::RecordingUrlOpener>()};
-    engine::ScopedService<engine::platform::ReviewClient> review{std::make_unique<engine::platform::HeadlessReviewClient>()};
-    engine::ScopedService<engine::platform::DeviceInfo> device{std::make_unique<engine::platform::FixedDeviceInfo>()};
+    engine::ScopedService<engine::platform::Haptics> haptics{
+        std::make_unique<engine::platform::DesktopHaptics>()};
+    engine::ScopedService<engine::platform::UrlOpener> opener{
+        std::make_unique<engine::platform::RecordingUrlOpener>()};
+    engine::ScopedService<engine::platform::ReviewClient> review{
+        std::make_unique<engine::platform::HeadlessReviewClient>()};
+    engine::ScopedService<engine::platform::DeviceInfo> device{
+        std::make_unique<engine::platform::FixedDeviceInfo>()};
     engine::ScopedService<engine::assets::Resources> resources{
         std::make_unique<engine::assets::Resources>(std::filesystem::path(DRAWFIX_SOURCE_DIR) / "content")};
     std::unique_ptr<engine::ScopedService<engine::ui::UiSystem>> ui;
@@ -42,12 +46,14 @@ struct World {
     ~World() { Stop(); }
 
     void Start() {
-        ui = std::make_unique<engine::ScopedService<engine::ui::UiSystem>>(std::make_unique<engine::ui::UiSystem>());
+        ui = std::make_unique<engine::ScopedService<engine::ui::UiSystem>>(
+            std::make_unique<engine::ui::UiSystem>());
         engine = std::make_unique<engine::ScopedService<engine::Engine>>(std::make_unique<engine::Engine>());
         (**ui).Attach(**engine);
         tweens = std::make_unique<engine::ScopedService<engine::tween::TweenSystem>>(
             std::make_unique<engine::tween::TweenSystem>(**engine));
-        auto& store = engine::CreateObject("RemoteConfigDataStore").AddComponent<game::services::RemoteConfigDataStore>();
+        auto& store = engine::CreateObject("RemoteConfigDataStore")
+                          .AddComponent<game::services::RemoteConfigDataStore>();
         store.BgmDefaultON.Value = bgmDefaultOn;
         engine::SceneObject& canvas = engine::CreateObject("Canvas");
         canvas.AddComponent<engine::ui::Canvas>();

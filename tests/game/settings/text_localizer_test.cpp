@@ -31,7 +31,9 @@ TEST(Localisation, LabelsAndCaptionsTakeTheChineseFormOnEveryDevice) {
         auto& coins = fontOnly.AddComponent<engine::ui::TextLabel>("120");
         fontOnly.AddComponent<TextFontLocalizer>();
 
-        auto texture = [](int w) { return std::make_shared<engine::render::Texture>(engine::render::Texture::Create(w, 1)); };
+        auto texture = [](int w) {
+            return std::make_shared<engine::render::Texture>(engine::render::Texture::Create(w, 1));
+        };
         engine::SceneObject& caption = engine::CreateObject("Caption");
         auto& telop = caption.AddComponent<engine::ui::Image>();
         auto& after = engine::CreateObject("CaptionAfter").AddComponent<engine::ui::Image>();
