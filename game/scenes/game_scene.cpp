@@ -283,8 +283,9 @@ void BuildGameScene(engine::Scene& scene, const game::stage::StageCatalogue& cat
     // their panels over the screen, then the album.
     const game::progression::RewardScreens rewards = game::progression::BuildRewardScreens(root, &pencil);
     auto& album = game::progression::BuildAlbum(root);
-    game::progression::RaiseRewardPanels(rewards);
     const game::settings::SettingsView settings = game::settings::BuildSettings(root);
+    // The room, collection and offer cover the album and settings buttons too.
+    game::progression::RaiseRewardPanels(rewards);
     // The one-time coins for the first tap on the settings panel's follow link.
     auto& followReward = settings.manager->Owner().AddComponent<game::progression::CoinRewardManager>();
     followReward.followLinkClicked = settings.panel->InstagramLink()->Clicked();
