@@ -16,8 +16,8 @@ class CoinRewardManager final : public engine::Component {
 public:
     static constexpr std::int32_t INSTA_RWD = 100;
 
-    engine::rx::Observable<engine::rx::Unit> followLinkClicked;   // the follow link's OnClickLink
-    std::function<void(bool)> setInstagramRewardActive;           // the panel's reward badge
+    engine::rx::Observable<engine::rx::Unit> followLinkClicked;  // the follow link's OnClickLink
+    std::function<void(bool)> setInstagramRewardActive;          // the panel's reward badge
 
     // What a tap on the follow link does (also the tools' way in).
     void OnFollowLinkClicked();

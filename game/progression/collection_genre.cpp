@@ -26,8 +26,8 @@ std::vector<CollectionItem*> CollectionGenre::AllItems() const {
     return items;
 }
 
-void CollectionGenre::Init(const std::vector<SkinImageSet>& skinSetList, const SkinUnlockStates& unlockedStates,
-                           std::int32_t selectedId) {
+void CollectionGenre::Init(const std::vector<SkinImageSet>& skinSetList,
+                           const SkinUnlockStates& unlockedStates, std::int32_t selectedId) {
     const std::vector<CollectionItem*> items = AllItems();
     for (CollectionItem* item : items) item->Owner().SetActive(false);
     const std::size_t shown = std::min(skinSetList.size(), items.size());

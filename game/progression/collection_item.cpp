@@ -4,7 +4,8 @@
 
 namespace game::progression {
 
-engine::rx::Observable<std::int32_t> CollectionItem::TapsOf(const engine::Handle<engine::ui::Button>& button) const {
+engine::rx::Observable<std::int32_t> CollectionItem::TapsOf(
+    const engine::Handle<engine::ui::Button>& button) const {
     const engine::ui::Button* b = button.Get();
     if (!b) return {};
     engine::Handle<CollectionItem> self(this);
@@ -14,9 +15,13 @@ engine::rx::Observable<std::int32_t> CollectionItem::TapsOf(const engine::Handle
     });
 }
 
-engine::rx::Observable<std::int32_t> CollectionItem::OnButtonTapped() const { return TapsOf(Button); }
+engine::rx::Observable<std::int32_t> CollectionItem::OnButtonTapped() const {
+    return TapsOf(Button);
+}
 
-engine::rx::Observable<std::int32_t> CollectionItem::OnAdButtonTapped() const { return TapsOf(AdButton); }
+engine::rx::Observable<std::int32_t> CollectionItem::OnAdButtonTapped() const {
+    return TapsOf(AdButton);
+}
 
 void CollectionItem::SetIcon(const engine::ui::Sprite& picture) {
     if (auto* face = Button.Get())

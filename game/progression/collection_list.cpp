@@ -1,7 +1,7 @@
 #include "game/progression/collection_list.h"
 
-#include "game/sdk/korvo_analytics_manager.h"
 #include "game/progression/collection_manager.h"
+#include "game/sdk/korvo_analytics_manager.h"
 
 namespace game::progression {
 
@@ -18,7 +18,8 @@ void CollectionList::Open() {
     if (!analytics) return;
     for (const auto& slot : collectionItems)
         // A hidden slot (no skin of the catalogue) shows no video button, so it is not reported.
-        if (const CollectionItem* item = slot.Get(); item && !item->IsActive() && item->Owner().IsActiveSelf())
+        if (const CollectionItem* item = slot.Get();
+            item && !item->IsActive() && item->Owner().IsActiveSelf())
             analytics->LogEventByUmengAdShow(CollectionManager::AD_POSITION);
 }
 

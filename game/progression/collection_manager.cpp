@@ -37,7 +37,8 @@ void CollectionManager::Activate(std::int32_t id) {
         if (!registry) return;
         registry->Unlock(id);
         registry->Select(id);
-        if (auto* firebase = game::services::FirebaseEventSender::Instance()) firebase->PostEventOnPenSkinRWD();
+        if (auto* firebase = game::services::FirebaseEventSender::Instance())
+            firebase->PostEventOnPenSkinRWD();
     });
 }
 

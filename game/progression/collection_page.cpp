@@ -7,7 +7,8 @@ void CollectionPage::OnStart() {
         CollectionItem* item = slot.Get();
         if (!item) continue;
         AddSubscription(item->OnButtonTapped().Subscribe([this](std::int32_t id) { SelectSbj.OnNext(id); }));
-        AddSubscription(item->OnAdButtonTapped().Subscribe([this](std::int32_t id) { ActivateSbj.OnNext(id); }));
+        AddSubscription(
+            item->OnAdButtonTapped().Subscribe([this](std::int32_t id) { ActivateSbj.OnNext(id); }));
     }
 }
 

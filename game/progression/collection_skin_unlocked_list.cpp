@@ -12,11 +12,15 @@ namespace game::progression {
 
 namespace {
 
-engine::prefs::PrefsStore& Prefs() { return engine::Service<engine::prefs::PrefsStore>::Get(); }
+engine::prefs::PrefsStore& Prefs() {
+    return engine::Service<engine::prefs::PrefsStore>::Get();
+}
 
 }  // namespace
 
-void CollectionSkinUnlockedList::OnStart() { _ids = Parse(Prefs().GetString(Key(), DEFAULT_TEXT), Key()); }
+void CollectionSkinUnlockedList::OnStart() {
+    _ids = Parse(Prefs().GetString(Key(), DEFAULT_TEXT), Key());
+}
 
 std::vector<std::int32_t> CollectionSkinUnlockedList::Parse(const std::string& text, const std::string& key) {
     std::vector<std::int32_t> ids;

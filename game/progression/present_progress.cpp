@@ -23,19 +23,23 @@ std::int32_t RemoteSkinProgressCount() {
     return store ? store->SkinProgressCount.Value : DEFAULT_SKIN_PROGRESS_COUNT;
 }
 
-std::int32_t Mod(std::int32_t a, std::int32_t n) { return n > 0 ? ((a % n) + n) % n : 0; }
+std::int32_t Mod(std::int32_t a, std::int32_t n) {
+    return n > 0 ? ((a % n) + n) % n : 0;
+}
 
 }  // namespace
 
-void PresentProgress::OnStart() { PrepareAnimators(); }
+void PresentProgress::OnStart() {
+    PrepareAnimators();
+}
 
 std::int32_t PresentProgress::ProgressCount() const {
     const std::int32_t remote = RemoteSkinProgressCount();
     const std::int32_t most = std::max<std::int32_t>(1, static_cast<std::int32_t>(_progressParts.size()));
     const std::int32_t count = std::clamp(remote, 1, most);
     if (count != remote)
-        engine::Log::Warn(engine::Format("progression: SkinProgressCount {} is outside 1..{}; the gift bar uses {}",
-                                         remote, most, count));
+        engine::Log::Warn(engine::Format(
+            "progression: SkinProgressCount {} is outside 1..{}; the gift bar uses {}", remote, most, count));
     return count;
 }
 
@@ -64,7 +68,8 @@ void PresentProgress::_SetCurrentPhaseFromLevelBeforeUntil3(std::int32_t level, 
     const std::int32_t f = std::max(1, firstPartCount);
     const std::size_t parts = _progressParts.size();
     if (parts == 0) return;
-    const std::size_t n = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(1, level <= f ? f : progressCnt)), 1, parts);
+    const std::size_t n = std::clamp<std::size_t>(
+        static_cast<std::size_t>(std::max(1, level <= f ? f : progressCnt)), 1, parts);
     _displayed.clear();
     for (std::size_t k = 0; k + 1 < n; ++k) _displayed.push_back(k);
     _displayed.push_back(parts - 1);
@@ -92,7 +97,8 @@ void PresentProgress::SetCurrentPhaseComplete() {
         const bool current = static_cast<std::int32_t>(k) == currentIndex;
         if (current)
             if (auto* image = _progressParts[entry].Get()) image->SetColor(_colorComplete);
-        Restart(entry < _progressAnimators.size() ? _progressAnimators[entry].Get() : nullptr, current ? 1.0f : 0.0f);
+        Restart(entry < _progressAnimators.size() ? _progressAnimators[entry].Get() : nullptr,
+                current ? 1.0f : 0.0f);
     }
 }
 

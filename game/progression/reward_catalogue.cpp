@@ -42,19 +42,23 @@ engine::Result<std::int32_t> Int(const json& o, const char* field, const std::st
     if (it == o.end() || !it->is_number_integer())
         return engine::Error(engine::Format("{}: \"{}\" is missing or not an integer", where, field));
     const auto v = it->get<std::int64_t>();
-    if (v < INT32_MIN || v > INT32_MAX) return engine::Error(engine::Format("{}: \"{}\" is out of range", where, field));
+    if (v < INT32_MIN || v > INT32_MAX)
+        return engine::Error(engine::Format("{}: \"{}\" is out of range", where, field));
     return static_cast<std::int32_t>(v);
 }
 
-engine::Result<std::vector<float>> Numbers(const json& o, const char* field, std::size_t count, const std::string& where) {
+engine::Result<std::vector<float>> Numbers(const json& o, const char* field, std::size_t count,
+                                           const std::string& where) {
     auto it = o.find(field);
     if (it == o.end() || !it->is_array() || it->size() != count)
         return engine::Error(engine::Format("{}: \"{}\" wants {} numbers", where, field, count));
     std::vector<float> out;
     for (const json& v : *it) {
-        if (!v.is_number()) return engine::Error(engine::Format("{}: \"{}\" wants {} numbers", where, field, count));
+        if (!v.is_number())
+            return engine::Error(engine::Format("{}: \"{}\" wants {} numbers", where, field, count));
         const double d = v.get<double>();
-        if (!(d > -100000 && d < 100000)) return engine::Error(engine::Format("{}: \"{}\" holds {}", where, field, d));
+        if (!(d > -100000 && d < 100000))
+            return engine::Error(engine::Format("{}: \"{}\" holds {}", where, field, d));
         out.push_back(static_cast<float>(d));
     }
     return out;
@@ -72,7 +76,8 @@ engine::Result<RoomPiece> Piece(const json& o, const std::string& where, bool de
     auto rect = Numbers(o, "rect", 4, where);
     if (!rect) return engine::Error(rect.error());
     const auto& r = rect.value();
-    if (r[2] <= 0 || r[3] <= 0) return engine::Error(engine::Format("{}: \"rect\" wants a positive width and height", where));
+    if (r[2] <= 0 || r[3] <= 0)
+        return engine::Error(engine::Format("{}: \"rect\" wants a positive width and height", where));
     p.rect = {r[0], r[1], r[2], r[3]};
     if (o.contains("crackerPos")) {
         auto pos = Numbers(o, "crackerPos", 2, where);
@@ -94,7 +99,8 @@ engine::Result<RoomPiece> Piece(const json& o, const std::string& where, bool de
 
 }  // namespace
 
-engine::Result<std::vector<SkinDefinition>> ParseSkinCatalogue(const std::string& text, const std::string& where) {
+engine::Result<std::vector<SkinDefinition>> ParseSkinCatalogue(const std::string& text,
+                                                               const std::string& where) {
     auto doc = Parse(text, where);
     if (!doc) return engine::Error(doc.error());
     auto skins = doc.value().find("skins");
@@ -110,8 +116,10 @@ engine::Result<std::vector<SkinDefinition>> ParseSkinCatalogue(const std::string
         auto id = Int(s, "id", at);
         if (!id) return engine::Error(id.error());
         d.id = id.value();
-        if (!ids.insert(d.id).second) return engine::Error(engine::Format("{}: id {} is used twice", at, d.id));
-        for (auto [field, target] : {std::pair{"applyed", &d.applyed}, {"icon", &d.icon}, {"gift", &d.gift}}) {
+        if (!ids.insert(d.id).second)
+            return engine::Error(engine::Format("{}: id {} is used twice", at, d.id));
+        for (auto [field, target] :
+             {std::pair{"applyed", &d.applyed}, {"icon", &d.icon}, {"gift", &d.gift}}) {
             auto path = Text(s, field, at);
             if (!path) return engine::Error(path.error());
             *target = path.value();

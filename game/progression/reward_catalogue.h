@@ -24,7 +24,7 @@ struct SkinDefinition {
 struct RoomPiece {
     std::string name;
     std::string picture;
-    engine::ui::Rect rect;                      // on the room screen
+    engine::ui::Rect rect;                       // on the room screen
     std::optional<engine::ui::Vec2> crackerPos;  // where the celebration plays, inside the piece
     std::int32_t startLevel = 0, endLevel = -1;  // decorations: the room levels that show them
     bool over = false;                           // decorations: drawn over the items
@@ -38,7 +38,8 @@ struct RoomDefinition {
 
 // At least one skin, unique ids, every picture named; the message names the file and the entry.
 engine::Result<std::vector<SkinDefinition>> LoadSkinCatalogue(const std::filesystem::path& file);
-engine::Result<std::vector<SkinDefinition>> ParseSkinCatalogue(const std::string& text, const std::string& where);
+engine::Result<std::vector<SkinDefinition>> ParseSkinCatalogue(const std::string& text,
+                                                               const std::string& where);
 // At least one item; every piece with a picture and a positive size.
 engine::Result<RoomDefinition> LoadRoomCatalogue(const std::filesystem::path& file);
 engine::Result<RoomDefinition> ParseRoomCatalogue(const std::string& text, const std::string& where);

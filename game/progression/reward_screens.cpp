@@ -113,8 +113,8 @@ ui::Image& ImageOn(ui::UiRect& rect, ui::Color color, ui::Sprite sprite = {}, bo
     return image;
 }
 
-ui::TextLabel& Label(SceneObject& parent, const std::string& name, float x, float y, float w, float h, std::string text,
-                     float size, ui::Color color, std::string font = "CN") {
+ui::TextLabel& Label(SceneObject& parent, const std::string& name, float x, float y, float w, float h,
+                     std::string text, float size, ui::Color color, std::string font = "CN") {
     ui::UiRect& r = Box(parent, name, x, y, w, h);
     ui::TextLabel& label = r.Owner().AddComponent<ui::TextLabel>(std::move(text));
     label.SetFontSize(size);
@@ -140,14 +140,18 @@ SceneObject& Panel(SceneObject& screen, const std::string& name, ui::Rect card, 
     return root.Owner();
 }
 
-std::shared_ptr<const render::AnimatorController> PulseController(const std::string& state, const char* speedParameter,
-                                                                  float amount, float length) {
+std::shared_ptr<const render::AnimatorController> PulseController(const std::string& state,
+                                                                  const char* speedParameter, float amount,
+                                                                  float length) {
     auto c = std::make_shared<render::AnimatorController>();
-    if (speedParameter) c->parameters.push_back({.name = speedParameter, .type = render::ParameterType::Float, .defaultValue = 0});
+    if (speedParameter)
+        c->parameters.push_back(
+            {.name = speedParameter, .type = render::ParameterType::Float, .defaultValue = 0});
     render::AnimationClip clip{.name = state, .length = length, .loop = true, .curves = {}};
     for (auto p : {render::AnimatedProperty::ScaleX, render::AnimatedProperty::ScaleY})
         clip.curves.push_back({.property = p, .keys = {{0, 1}, {length / 2, 1 + amount}, {length, 1}}});
-    c->states.push_back({.name = state, .clip = clip, .speed = 1, .speedParameter = speedParameter ? speedParameter : ""});
+    c->states.push_back(
+        {.name = state, .clip = clip, .speed = 1, .speedParameter = speedParameter ? speedParameter : ""});
     return c;
 }
 
@@ -163,7 +167,8 @@ render::ParticleDef Confetti() {
     d.sizeStart = 22;
     d.sizeEnd = 10;
     d.shape = render::ParticleShape::Square;
-    d.colors = {ui::Color::Hex(0xe84a5f), ui::Color::Hex(0xffd23f), ui::Color::Hex(0x3d7ad6), ui::Color::Hex(0x3ddc97)};
+    d.colors = {ui::Color::Hex(0xe84a5f), ui::Color::Hex(0xffd23f), ui::Color::Hex(0x3d7ad6),
+                ui::Color::Hex(0x3ddc97)};
     d.seed = 31;
     return d;
 }
@@ -215,7 +220,8 @@ SkinGetPanel& BuildSkinGetPanel(SceneObject& screen) {
     panel._skinImage = Handle<ui::Image>(skinImage);
     ui::UiRect& get = Centered(*card, "GetBtn", 430, 250, 620, 150);
     panel._getBtn = Handle<ui::Button>(ButtonOn(get, GREEN, SpriteOf(Svg(PILL, "progression/pill"))));
-    ImageOn(Centered(get.Owner(), "Play", 70, 75, 90, 90), ui::Color::White(), SpriteOf(Svg(PLAY, "progression/play")));
+    ImageOn(Centered(get.Owner(), "Play", 70, 75, 90, 90), ui::Color::White(),
+            SpriteOf(Svg(PLAY, "progression/play")));
     Label(get.Owner(), "Text", 120, 0, 480, 150, "看视频免费获得", 52, ui::Color::White(), "Bold");
     ui::UiRect& cancel = Centered(*card, "CancelBtn", 430, 90, 320, 90);
     panel._cancelBtn = Handle<ui::Button>(ButtonOn(cancel, ui::Color::Clear(), {}));
@@ -226,7 +232,8 @@ SkinGetPanel& BuildSkinGetPanel(SceneObject& screen) {
 
 // ---- the skin collection ------------------------------------------------------------------------
 
-CollectionItem& BuildSlot(SceneObject& page, int index, const ui::Sprite& lockPicture, const ui::Sprite& pill) {
+CollectionItem& BuildSlot(SceneObject& page, int index, const ui::Sprite& lockPicture,
+                          const ui::Sprite& pill) {
     ui::UiRect& slot = Box(page, engine::Format("Slot{}", index), 0, 0, 260, 260);
     auto& item = slot.Owner().AddComponent<CollectionItem>();
     // Spare slots carry ids no skin has, so the unlock map never shows them.
@@ -253,7 +260,8 @@ CollectionItem& BuildSlot(SceneObject& page, int index, const ui::Sprite& lockPi
 
 CollectionList& BuildCollection(SceneObject& screen, SkinImageSetter& skins, ui::Image*& buttonImage) {
     ui::UiRect& open = Centered(screen, "CollectionOpenBtn", 980, 250, 130, 130);
-    ui::Button& openButton = ButtonOn(open, ui::Color::Hex(0xb06ee0), SpriteOf(Svg(DISC, "progression/disc")));
+    ui::Button& openButton =
+        ButtonOn(open, ui::Color::Hex(0xb06ee0), SpriteOf(Svg(DISC, "progression/disc")));
     ui::UiRect& icon = Centered(open.Owner(), "Icon", 65, 68, 96, 96);
     buttonImage = &ImageOn(icon, ui::Color::White());
     Label(open.Owner(), "Text", -10, -46, 150, 44, "画笔", 34, INK);
@@ -308,7 +316,8 @@ CollectionList& BuildCollection(SceneObject& screen, SkinImageSetter& skins, ui:
     }
 
     ui::UiRect& close = Centered(*card, "CloseBtn", 930, 1370, 100, 100);
-    ui::Button& closeButton = ButtonOn(close, ui::Color::Hex(0xe84a5f), SpriteOf(Svg(DISC, "progression/disc")));
+    ui::Button& closeButton =
+        ButtonOn(close, ui::Color::Hex(0xe84a5f), SpriteOf(Svg(DISC, "progression/disc")));
     Label(close.Owner(), "Text", 0, 0, 100, 100, "×", 64, ui::Color::White(), "Bold");
 
     list.openBtn = Handle<ui::Button>(openButton);
@@ -332,7 +341,8 @@ void BuildRoomPiece(SceneObject& parent, const RoomPiece& piece, RoomManager& ro
     if (isItem) {
         room._roomItems.emplace_back(image);
     } else {
-        room._visibles.push_back({.StartLevel = piece.startLevel, .EndLevel = piece.endLevel, .Item = r.Owner().GetHandle()});
+        room._visibles.push_back(
+            {.StartLevel = piece.startLevel, .EndLevel = piece.endLevel, .Item = r.Owner().GetHandle()});
     }
 }
 
@@ -340,7 +350,8 @@ RoomManager& BuildRoom(SceneObject& screen, const RoomDefinition* definition) {
     auto& room = screen.AddComponent<RoomManager>();
     ui::UiRect& open = Centered(screen, "RoomOpenBtn", 838, 250, 130, 130);
     ButtonOn(open, ui::Color::Hex(0xf6c343), SpriteOf(Svg(DISC, "progression/disc")));
-    ImageOn(Centered(open.Owner(), "Icon", 65, 68, 80, 80), ui::Color::White(), SpriteOf(Svg(HOUSE, "progression/house")));
+    ImageOn(Centered(open.Owner(), "Icon", 65, 68, 80, 80), ui::Color::White(),
+            SpriteOf(Svg(HOUSE, "progression/house")));
     Label(open.Owner(), "Text", -10, -46, 150, 44, "房间", 34, INK);
     ui::UiRect& badge = Centered(open.Owner(), "Badge", 115, 115, 44, 44);
     ImageOn(badge, ui::Color::Hex(0xe84a5f), SpriteOf(Svg(DISC, "progression/disc")));
@@ -364,11 +375,13 @@ RoomManager& BuildRoom(SceneObject& screen, const RoomDefinition* definition) {
             if (d.over) BuildRoomPiece(items.Owner(), d, room, false);
     }
     ui::UiRect& effect = Centered(panel.Owner(), "NewItemEff", 540, 960, 10, 10);
-    room._newItemEff = Handle<render::ParticleSystem>(effect.Owner().AddComponent<render::ParticleSystem>(Confetti()));
+    room._newItemEff =
+        Handle<render::ParticleSystem>(effect.Owner().AddComponent<render::ParticleSystem>(Confetti()));
 
     Label(panel.Owner(), "Title", 240, 1800, 600, 110, "我的房间", 68, INK, "Bold");
     ui::UiRect& close = Centered(panel.Owner(), "CloseBtn", 90, 1850, 110, 110);
-    room._roomCloseBtn = Handle<ui::Button>(ButtonOn(close, ui::Color::Hex(0xe84a5f), SpriteOf(Svg(DISC, "progression/disc"))));
+    room._roomCloseBtn = Handle<ui::Button>(
+        ButtonOn(close, ui::Color::Hex(0xe84a5f), SpriteOf(Svg(DISC, "progression/disc"))));
     Label(close.Owner(), "Text", 0, 0, 110, 110, "×", 70, ui::Color::White(), "Bold");
     auto coin = SpriteOf(Svg(COIN, "progression/coin"));
     ImageOn(Centered(panel.Owner(), "CoinIcon", 830, 1850, 80, 80), ui::Color::White(), coin);
@@ -378,10 +391,12 @@ RoomManager& BuildRoom(SceneObject& screen, const RoomDefinition* definition) {
 
     ui::UiRect& buy = Centered(panel.Owner(), "BuyBtn", 540, 170, 560, 170);
     room._buyBtn = Handle<ui::Button>(ButtonOn(buy, GREEN, SpriteOf(Svg(PILL, "progression/pill"))));
-    room._buyBtnAnim = Handle<render::Animator>(buy.Owner().AddComponent<render::Animator>(PulseController("Normal", nullptr, 0.06f, 1.0f)));
+    room._buyBtnAnim = Handle<render::Animator>(
+        buy.Owner().AddComponent<render::Animator>(PulseController("Normal", nullptr, 0.06f, 1.0f)));
     Label(buy.Owner(), "Text", 40, 0, 240, 170, "购买", 60, ui::Color::White(), "Bold");
     ImageOn(Centered(buy.Owner(), "Coin", 330, 85, 70, 70), ui::Color::White(), coin);
-    ui::TextLabel& price = Label(buy.Owner(), "NeedCoin", 375, 0, 170, 170, "100", 56, ui::Color::White(), "Bold");
+    ui::TextLabel& price =
+        Label(buy.Owner(), "NeedCoin", 375, 0, 170, 170, "100", 56, ui::Color::White(), "Bold");
     price.SetAlignment(ui::HAlign::Left, ui::VAlign::Middle);
     room._needCoinText = Handle<ui::TextLabel>(price);
     panel.Owner().SetActive(false);
@@ -400,7 +415,9 @@ RewardScreens BuildRewardScreens(SceneObject& screen, ui::Image* pen) {
     auto catalogue = LoadSkinCatalogue(ContentFile("progression/skins.json"));
     if (catalogue) {
         for (const SkinDefinition& d : catalogue.value())
-            skins._skinSets.push_back({.Id = d.id, .Applyed = Picture(d.applyed), .CollectionIcon = Picture(d.icon),
+            skins._skinSets.push_back({.Id = d.id,
+                                       .Applyed = Picture(d.applyed),
+                                       .CollectionIcon = Picture(d.icon),
                                        .GiftPageSprite = Picture(d.gift)});
     } else {
         engine::Log::Error("progression: no pen skins: " + catalogue.error());

@@ -37,7 +37,8 @@ void RoomManager::OnAwake() {
         ShowOpenBtnIfneed();
         return;
     }
-    AddSubscription(store->OnFetched().Subscribe([this] { Invoke("ShowOpenBtnIfneed", 0.05f, [this] { ShowOpenBtnIfneed(); }); }));
+    AddSubscription(store->OnFetched().Subscribe(
+        [this] { Invoke("ShowOpenBtnIfneed", 0.05f, [this] { ShowOpenBtnIfneed(); }); }));
 }
 
 void RoomManager::OnStart() {
@@ -47,20 +48,22 @@ void RoomManager::OnStart() {
     if (auto* badge = _badge.Get()) badge->SetActive(CanBuy());
 
     if (TotalCoinObserver* coins = TotalCoinObserver::Singleton.Get()) {
-        AddSubscription(coins->Coin.AsObservable().Pairwise().Subscribe([this](const engine::rx::Pair<std::int32_t>& p) {
-            const std::int32_t roomLevel = RoomLevel::Value();
-            if (auto* badge = _badge.Get())
-                badge->SetActive(p.current >= CalcNeedCoin(roomLevel + 1) && roomLevel < ItemCount());
-            SetBuyBtnState(roomLevel + 1);
-            StartTask(AnimateCoinCount(p.previous, p.current, 1.0f));
-        }));
+        AddSubscription(
+            coins->Coin.AsObservable().Pairwise().Subscribe([this](const engine::rx::Pair<std::int32_t>& p) {
+                const std::int32_t roomLevel = RoomLevel::Value();
+                if (auto* badge = _badge.Get())
+                    badge->SetActive(p.current >= CalcNeedCoin(roomLevel + 1) && roomLevel < ItemCount());
+                SetBuyBtnState(roomLevel + 1);
+                StartTask(AnimateCoinCount(p.previous, p.current, 1.0f));
+            }));
     }
     if (auto* open = _roomOpenBtn.Get())
         if (auto* button = open->GetComponent<engine::ui::Button>())
             AddSubscription(button->Clicked().Subscribe([this] {
                 if (auto* panel = _roomPanel.Get()) panel->SetActive(true);
                 if (auto* items = _roomItemsPanel.Get()) items->SetActive(true);
-                if (auto* analytics = game::sdk::KorvoAnalyticsManager::Instance()) analytics->LogEventByUmeng("click_room");
+                if (auto* analytics = game::sdk::KorvoAnalyticsManager::Instance())
+                    analytics->LogEventByUmeng("click_room");
             }));
     if (auto* close = _roomCloseBtn.Get()) AddSubscription(close->Clicked().Subscribe([this] { Close(); }));
     if (auto* buy = _buyBtn.Get()) AddSubscription(buy->Clicked().Subscribe([this] { Buy(); }));

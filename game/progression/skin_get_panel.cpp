@@ -7,9 +7,12 @@
 namespace game::progression {
 
 void SkinGetPanel::OnAwake() {
-    if (auto* get = _getBtn.Get()) AddSubscription(get->Clicked().Subscribe([this] { clickGetPenCallback(); }));
-    if (auto* cancel = _cancelBtn.Get()) AddSubscription(cancel->Clicked().Subscribe([this] { clickCancel(); }));
-    if (auto* analytics = game::sdk::KorvoAnalyticsManager::Instance()) analytics->LogEventByUmengAdShow(AD_POSITION);
+    if (auto* get = _getBtn.Get())
+        AddSubscription(get->Clicked().Subscribe([this] { clickGetPenCallback(); }));
+    if (auto* cancel = _cancelBtn.Get())
+        AddSubscription(cancel->Clicked().Subscribe([this] { clickCancel(); }));
+    if (auto* analytics = game::sdk::KorvoAnalyticsManager::Instance())
+        analytics->LogEventByUmengAdShow(AD_POSITION);
 }
 
 void SkinGetPanel::SetSkinImage(const engine::ui::Sprite& picture) {
@@ -36,6 +39,8 @@ void SkinGetPanel::clickGetPenCallback() {
     });
 }
 
-void SkinGetPanel::clickCancel() { Owner().SetActive(false); }
+void SkinGetPanel::clickCancel() {
+    Owner().SetActive(false);
+}
 
 }  // namespace game::progression

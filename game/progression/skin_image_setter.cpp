@@ -16,7 +16,9 @@ namespace game::progression {
 
 namespace {
 
-engine::prefs::PrefsStore& Prefs() { return engine::Service<engine::prefs::PrefsStore>::Get(); }
+engine::prefs::PrefsStore& Prefs() {
+    return engine::Service<engine::prefs::PrefsStore>::Get();
+}
 
 }  // namespace
 
@@ -65,7 +67,8 @@ void SkinImageSetter::OnAwake() {
 void SkinImageSetter::Dress(std::int32_t id) {
     auto it = _skinSetDic.find(id);
     if (it == _skinSetDic.end()) {
-        engine::Log::Warn(engine::Format("progression: the selected pen skin {} is not in the catalogue", id));
+        engine::Log::Warn(
+            engine::Format("progression: the selected pen skin {} is not in the catalogue", id));
         return;
     }
     if (auto* pen = _targetSkin.Get()) pen->SetSprite(it->second.Applyed);
@@ -89,25 +92,31 @@ engine::rx::Observable<SkinImageSet> SkinImageSetter::OnSelectedSkinChanged() co
 }
 
 engine::rx::Observable<SkinUnlockStatesPtr> SkinImageSetter::OnUnlockedStatesChanged() const {
-    return _unlockStateDic.AsObservable().Where([](const SkinUnlockStatesPtr& map) { return map != nullptr; });
+    return _unlockStateDic.AsObservable().Where(
+        [](const SkinUnlockStatesPtr& map) { return map != nullptr; });
 }
 
 engine::rx::Observable<std::optional<SkinImageSet>> SkinImageSetter::OnNextSkinChanged() const {
     engine::Handle<SkinImageSetter> self(this);
-    return OnUnlockedStatesChanged().Select([self](const SkinUnlockStatesPtr& map) -> std::optional<SkinImageSet> {
-        const SkinImageSetter* setter = self.Get();
-        if (!setter || IsCompleted(*map)) return std::nullopt;
-        for (const SkinImageSet& set : setter->_skinSets) {
-            const bool* unlocked = map->Find(set.Id);
-            if (unlocked && !*unlocked) return set;
-        }
-        return std::nullopt;
-    });
+    return OnUnlockedStatesChanged().Select(
+        [self](const SkinUnlockStatesPtr& map) -> std::optional<SkinImageSet> {
+            const SkinImageSetter* setter = self.Get();
+            if (!setter || IsCompleted(*map)) return std::nullopt;
+            for (const SkinImageSet& set : setter->_skinSets) {
+                const bool* unlocked = map->Find(set.Id);
+                if (unlocked && !*unlocked) return set;
+            }
+            return std::nullopt;
+        });
 }
 
-std::int32_t SkinImageSetter::CurrentShowID() const { return Prefs().GetInt(CURRENT_SHOW_ID_KEY, -1); }
+std::int32_t SkinImageSetter::CurrentShowID() const {
+    return Prefs().GetInt(CURRENT_SHOW_ID_KEY, -1);
+}
 
-void SkinImageSetter::SetCurrentShowID(std::int32_t id) { Prefs().SetInt(CURRENT_SHOW_ID_KEY, id); }
+void SkinImageSetter::SetCurrentShowID(std::int32_t id) {
+    Prefs().SetInt(CURRENT_SHOW_ID_KEY, id);
+}
 
 std::optional<SkinImageSet> SkinImageSetter::NextSkin() {
     if (IsUnlockCompleted()) return std::nullopt;
@@ -136,7 +145,9 @@ void SkinImageSetter::Unlock(std::int32_t skinId) {
     _unlockStateDic.SetValue(std::move(next));
 }
 
-void SkinImageSetter::Select(std::int32_t skinId) { _selected.SetValue(skinId); }
+void SkinImageSetter::Select(std::int32_t skinId) {
+    _selected.SetValue(skinId);
+}
 
 bool SkinImageSetter::IsCompleted(const SkinUnlockStates& states) {
     for (const auto& entry : states)
@@ -144,6 +155,8 @@ bool SkinImageSetter::IsCompleted(const SkinUnlockStates& states) {
     return true;
 }
 
-bool SkinImageSetter::IsUnlockCompleted() const { return IsCompleted(UnlockedStates()); }
+bool SkinImageSetter::IsUnlockCompleted() const {
+    return IsCompleted(UnlockedStates());
+}
 
 }  // namespace game::progression

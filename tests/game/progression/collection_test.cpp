@@ -28,8 +28,10 @@ struct CollectionWorld : progression_test::ProgressionWorld {
         engine::SceneObject& screen = Inactive("Screen");
         list = &screen.AddComponent<CollectionList>();
         list->collectionPanel = panel.GetHandle();
-        list->openBtn = engine::Handle<engine::ui::Button>(ImageObject("Open", &screen).Owner().AddComponent<engine::ui::Button>());
-        list->closeBtn = engine::Handle<engine::ui::Button>(ImageObject("Close", &panel).Owner().AddComponent<engine::ui::Button>());
+        list->openBtn = engine::Handle<engine::ui::Button>(
+            ImageObject("Open", &screen).Owner().AddComponent<engine::ui::Button>());
+        list->closeBtn = engine::Handle<engine::ui::Button>(
+            ImageObject("Close", &panel).Owner().AddComponent<engine::ui::Button>());
         for (int p = 0; p < 2; ++p) {
             auto& page = Engine().CreateObject("Page", &panel).AddComponent<CollectionPage>();
             for (int s = 0; s < 4; ++s) {
@@ -37,8 +39,10 @@ struct CollectionWorld : progression_test::ProgressionWorld {
                 auto& item = o.AddComponent<CollectionItem>();
                 item.ItemId = -1 - (p * 4 + s);
                 engine::ui::Image& face = ImageObject("Face", &o);
-                item.Button = engine::Handle<engine::ui::Button>(face.Owner().AddComponent<engine::ui::Button>());
-                item.outline = engine::Handle<engine::ui::Outline>(face.Owner().AddComponent<engine::ui::Outline>());
+                item.Button =
+                    engine::Handle<engine::ui::Button>(face.Owner().AddComponent<engine::ui::Button>());
+                item.outline =
+                    engine::Handle<engine::ui::Outline>(face.Owner().AddComponent<engine::ui::Outline>());
                 item._lockSurface = Engine().CreateObject("Lock", &o).GetHandle();
                 item.AdButton = engine::Handle<engine::ui::Button>(
                     ImageObject("Ad", item._lockSurface.Get()).Owner().AddComponent<engine::ui::Button>());
@@ -76,7 +80,8 @@ TEST(Collection, SlotsShowTheCatalogueInOrderAndFollowTheRegistry) {
     CollectionWorld w;
     EXPECT_EQ(w.States(), "SLLLL---");
     for (int i = 0; i < 5; ++i) EXPECT_EQ(w.slots[i]->ItemId, i);
-    EXPECT_EQ(w.slots[3]->Button->Owner().GetComponent<engine::ui::Image>()->GetSprite(), w.skins.SkinSetDic().at(3).CollectionIcon);
+    EXPECT_EQ(w.slots[3]->Button->Owner().GetComponent<engine::ui::Image>()->GetSprite(),
+              w.skins.SkinSetDic().at(3).CollectionIcon);
     w.skins.Unlock(2);  // from the gift offer, while the panel is hidden
     EXPECT_EQ(w.States(), "SLULL---");
     w.Open();
@@ -106,7 +111,8 @@ TEST(Collection, OpeningReportsTheStoreAndEachLockedSlotsVideoButton) {
     EXPECT_EQ(w.world.Count("umeng", "click_store"), 1);
     int penStore = 0;
     for (const auto& e : w.world.Events("umeng"))
-        for (const auto& [key, value] : e.params) penStore += e.event == "ad_button_show" && value == "pen_store";
+        for (const auto& [key, value] : e.params)
+            penStore += e.event == "ad_button_show" && value == "pen_store";
     EXPECT_EQ(penStore, 3);  // skins 1, 2 and 3; the hidden spare slots show no button
     w.list->closeBtn->Click();
     EXPECT_FALSE(w.panel.IsActiveSelf());
@@ -152,12 +158,14 @@ TEST(RewardCatalogue, BadEntriesAreRefusedNamingTheEntry) {
         }
     }
     const Case rooms[] = {
-        {R"({"background":{"picture":"bg","rect":[0,0,10,10]},"items":[{"name":"A","picture":"a","rect":[0,0,5,5]}]})", ""},
+        {R"({"background":{"picture":"bg","rect":[0,0,10,10]},"items":[{"name":"A","picture":"a","rect":[0,0,5,5]}]})",
+         ""},
         {R"({"background":{"picture":"bg","rect":[0,0,10,10]},"items":[]})", "at least one item"},
         {R"({"background":{"picture":"bg","rect":[0,0,10,10]},"items":[{"name":"A","picture":"a","rect":[0,0,0,5]}]})",
          "item 0: \"rect\" wants a positive"},
         {R"({"background":{"picture":"bg","rect":[0,0,10,10]},"items":[{"name":"A","picture":"a","rect":[0,0,5,5]}],
-            "decorations":[{"name":"D","picture":"d","rect":[0,0,5,5],"startLevel":1.5}]})", "decoration 0: \"startLevel\""},
+            "decorations":[{"name":"D","picture":"d","rect":[0,0,5,5],"startLevel":1.5}]})",
+         "decoration 0: \"startLevel\""},
     };
     for (const Case& c : rooms) {
         SCOPED_TRACE(c.text);

@@ -15,7 +15,10 @@ using engine::render::Animator;
 std::shared_ptr<const engine::render::AnimatorController> Pulse() {
     auto c = std::make_shared<engine::render::AnimatorController>();
     c->parameters = {{.name = "Speed", .type = engine::render::ParameterType::Float, .defaultValue = 1}};
-    c->states = {{.name = "Pulse", .clip = {.name = "pulse", .length = 1, .loop = true, .curves = {}}, .speed = 1, .speedParameter = "Speed"}};
+    c->states = {{.name = "Pulse",
+                  .clip = {.name = "pulse", .length = 1, .loop = true, .curves = {}},
+                  .speed = 1,
+                  .speedParameter = "Speed"}};
     return c;
 }
 
@@ -50,11 +53,22 @@ TEST(PresentProgress, LevelsMapToTheirSegmentAndGiftsCloseEachCycle) {
         bool gift;
     };
     const Case cases[] = {
-        {10, 1, 0, 3, false},  {10, 2, 1, 3, false},  {10, 3, 2, 3, true},   {10, 4, 0, 10, false},
-        {10, 12, 8, 10, false}, {10, 13, 9, 10, true},  {10, 14, 0, 10, false}, {10, 23, 9, 10, true},
-        {5, 8, 4, 5, true},    {5, 9, 0, 5, false},   {1, 4, 0, 1, true},    {1, 5, 0, 1, true},
+        {10, 1, 0, 3, false},
+        {10, 2, 1, 3, false},
+        {10, 3, 2, 3, true},
+        {10, 4, 0, 10, false},
+        {10, 12, 8, 10, false},
+        {10, 13, 9, 10, true},
+        {10, 14, 0, 10, false},
+        {10, 23, 9, 10, true},
+        {5, 8, 4, 5, true},
+        {5, 9, 0, 5, false},
+        {1, 4, 0, 1, true},
+        {1, 5, 0, 1, true},
         // out of range remotely: kept to what the bar can show, and the gift agrees with the bar
-        {0, 4, 0, 1, true},    {40, 14, 10, 12, false}, {40, 15, 11, 12, true},
+        {0, 4, 0, 1, true},
+        {40, 14, 10, 12, false},
+        {40, 15, 11, 12, true},
     };
     BarWorld w;
     for (const Case& c : cases) {
@@ -75,7 +89,9 @@ TEST(PresentProgress, TintsAndSpeedsFollowTheCurrentSegmentAndCompletingKeepsOnl
     w.bar.SetCurrentPhaseFromLevelBefore(8);  // index 4 of 10: parts 0..8 and the gift
     const engine::ui::Color complete = w.bar._colorComplete, current = w.bar._colorCurrent,
                             later = w.bar._colorNotComplete;
-    auto same = [](engine::ui::Color a, engine::ui::Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+    auto same = [](engine::ui::Color a, engine::ui::Color b) {
+        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+    };
     EXPECT_TRUE(same(w.parts[3]->GetColor(), complete));
     EXPECT_TRUE(same(w.parts[4]->GetColor(), current));
     EXPECT_TRUE(same(w.parts[11]->GetColor(), later));
@@ -95,8 +111,8 @@ TEST(PresentProgress, ARemoteChangeTakesEffectAtTheNextLevelStartAndAtOnceForGif
     BarWorld w;
     w.bar.SetCurrentPhaseFromLevelBefore(8);
     w.remote.SkinProgressCount.Value = 5;
-    EXPECT_EQ(w.bar.DisplayedCount(), 10);   // drawn with the old count
-    EXPECT_TRUE(w.bar.IsPresentPhase(8));    // asked now: (8 - 3) is a multiple of 5
+    EXPECT_EQ(w.bar.DisplayedCount(), 10);  // drawn with the old count
+    EXPECT_TRUE(w.bar.IsPresentPhase(8));   // asked now: (8 - 3) is a multiple of 5
     w.bar.SetCurrentPhaseFromLevelBefore(9);
     EXPECT_EQ(w.bar.DisplayedCount(), 5);
 }

@@ -32,7 +32,9 @@ inline engine::ui::Sprite Picture() {
 // Skins with the given ids, each with pictures of its own.
 inline std::vector<SkinImageSet> Skins(const std::vector<std::int32_t>& ids) {
     std::vector<SkinImageSet> sets;
-    for (std::int32_t id : ids) sets.push_back({.Id = id, .Applyed = Picture(), .CollectionIcon = Picture(), .GiftPageSprite = Picture()});
+    for (std::int32_t id : ids)
+        sets.push_back(
+            {.Id = id, .Applyed = Picture(), .CollectionIcon = Picture(), .GiftPageSprite = Picture()});
     return sets;
 }
 
@@ -84,7 +86,9 @@ struct ProgressionWorld {
 
     game::progression::TotalCoinObserver& Coins(std::int32_t coins) {
         game::stage::TotalCoin::SetValue(coins);
-        return Engine().CreateObject("TotalCoinObserver").AddComponent<game::progression::TotalCoinObserver>();
+        return Engine()
+            .CreateObject("TotalCoinObserver")
+            .AddComponent<game::progression::TotalCoinObserver>();
     }
 };
 

@@ -15,7 +15,10 @@ using game::stage::RoomLevel;
 
 std::shared_ptr<const engine::render::AnimatorController> BuyPulse() {
     auto c = std::make_shared<engine::render::AnimatorController>();
-    c->states = {{.name = "Normal", .clip = {.name = "pulse", .length = 1, .loop = true, .curves = {}}, .speed = 1, .speedParameter = ""}};
+    c->states = {{.name = "Normal",
+                  .clip = {.name = "pulse", .length = 1, .loop = true, .curves = {}},
+                  .speed = 1,
+                  .speedParameter = ""}};
     return c;
 }
 
@@ -34,7 +37,8 @@ struct RoomWorld : progression_test::ProgressionWorld {
     std::vector<engine::SceneObject*> decorations;
     RoomManager* room = nullptr;
 
-    RoomWorld(std::int32_t coinCount, std::int32_t roomLevel, std::int32_t cleared = 0) : coins(Coins(coinCount)) {
+    RoomWorld(std::int32_t coinCount, std::int32_t roomLevel, std::int32_t cleared = 0)
+        : coins(Coins(coinCount)) {
         openBtn.AddComponent<engine::ui::Button>();
         RoomLevel::SetValue(roomLevel);
         ClearedStageLevel::SetValue(cleared);
@@ -46,7 +50,8 @@ struct RoomWorld : progression_test::ProgressionWorld {
         }
         for (auto [start, end] : {std::pair{2, -1}, std::pair{0, 3}}) {
             decorations.push_back(&Engine().CreateObject("Decoration"));
-            room->_visibles.push_back({.StartLevel = start, .EndLevel = end, .Item = decorations.back()->GetHandle()});
+            room->_visibles.push_back(
+                {.StartLevel = start, .EndLevel = end, .Item = decorations.back()->GetHandle()});
         }
         room->_roomOpenBtn = openBtn.GetHandle();
         room->_buyBtn = engine::Handle<engine::ui::Button>(buy);
@@ -123,7 +128,8 @@ TEST(RoomManager, DecorationsFollowTheRoomLevel) {
         std::int32_t level;
         bool fromTwo, zeroToThree;
     };
-    const Case cases[] = {{0, false, true}, {1, false, true}, {2, true, true}, {3, true, true}, {4, true, false}};
+    const Case cases[] = {
+        {0, false, true}, {1, false, true}, {2, true, true}, {3, true, true}, {4, true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         EXPECT_EQ(VisibleSet::IsVisibleAt(c.level, 2, -1), c.fromTwo);

@@ -80,9 +80,9 @@ TEST(SkinImageSetter, NextSkinWalksTheLockedSkinsFromTheOneOfferedLast) {
         std::optional<std::int32_t> offered;
     };
     const Step steps[] = {
-        {-1, 1}, {-1, 2}, {-1, 3}, {-1, 1},  // a declined offer waits for the others
-        {-1, 2}, {2, 1},                     // the last offered was unlocked: start from the first locked
-        {-1, 3}, {1, 3},                     // 3 is the only locked skin left
+        {-1, 1},           {-1, 2}, {-1, 3}, {-1, 1},  // a declined offer waits for the others
+        {-1, 2},           {2, 1},  // the last offered was unlocked: start from the first locked
+        {-1, 3},           {1, 3},  // 3 is the only locked skin left
         {3, std::nullopt},
     };
     ProgressionWorld w;
@@ -113,11 +113,14 @@ TEST(SkinImageSetter, UnlockAlwaysNotifiesAndSelectOnlyOnChange) {
     std::vector<States> maps;
     std::vector<std::optional<std::int32_t>> next;
     std::vector<std::int32_t> selected;
-    engine::rx::Subscription a = skins.OnUnlockedStatesChanged().Subscribe([&](const SkinUnlockStatesPtr& m) { maps.push_back(*m); });
-    engine::rx::Subscription b = skins.OnNextSkinChanged().Subscribe([&](const std::optional<SkinImageSet>& s) {
-        next.push_back(s ? std::optional(s->Id) : std::nullopt);
-    });
-    engine::rx::Subscription c = skins.OnSelectedIdChanged().Subscribe([&](std::int32_t id) { selected.push_back(id); });
+    engine::rx::Subscription a =
+        skins.OnUnlockedStatesChanged().Subscribe([&](const SkinUnlockStatesPtr& m) { maps.push_back(*m); });
+    engine::rx::Subscription b =
+        skins.OnNextSkinChanged().Subscribe([&](const std::optional<SkinImageSet>& s) {
+            next.push_back(s ? std::optional(s->Id) : std::nullopt);
+        });
+    engine::rx::Subscription c =
+        skins.OnSelectedIdChanged().Subscribe([&](std::int32_t id) { selected.push_back(id); });
 
     skins.Unlock(0);  // already unlocked: saved and heard all the same
     w.Prefs().SetString(UNLOCKS, "");
@@ -198,7 +201,8 @@ TEST(SkinGetPanel, CancelOnlyClosesAndTheVideoButtonIsReportedOncePerPanel) {
     w.world.Frames(2);
     int shown = 0;
     for (const auto& e : w.world.Events("umeng"))
-        for (const auto& [key, value] : e.params) shown += e.event == "ad_button_show" && value == "new_pen_reward";
+        for (const auto& [key, value] : e.params)
+            shown += e.event == "ad_button_show" && value == "new_pen_reward";
     EXPECT_EQ(shown, 1);
 }
 
