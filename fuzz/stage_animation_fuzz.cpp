@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "engine/assets/object_template.h"
-#include "fuzz/support/known_faults.h"
 #include "game/stage/stage_animation.h"
 
 namespace {
@@ -37,8 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const json document =
         json::parse(std::string_view(reinterpret_cast<const char*>(data), size), nullptr, false);
     if (document.is_discarded()) return 0;  // the template reader refuses it before any fields are read
-    // Faults already reported (support/known_faults.h).
-    if (fuzz::HasNumberBeyondFloat(document)) return 0;
     StageAnimation animation;
     const engine::assets::TemplateContext context{.resources = nullptr,
                                                   .templatePath = "gifanimation/Fuzz_Before"};

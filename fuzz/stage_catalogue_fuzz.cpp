@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "fuzz/support/known_faults.h"
 #include "game/stage/stage_catalogue.h"
 
 namespace {
@@ -40,8 +39,6 @@ bool Blank(const std::string& s) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    // Faults already reported (support/known_faults.h).
-    if (fuzz::HasNumberBeyondFloat(fuzz::ParseQuietly(text))) return 0;
     engine::Result<StageDefinition> parsed = game::stage::ParseStageDefinition(text, kFile);
     if (!parsed) {
         if (parsed.error().rfind(kFile + ": ", 0) != 0) std::abort();  // the log line names the file

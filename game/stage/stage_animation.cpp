@@ -78,7 +78,7 @@ engine::Result<void> StageAnimation::ReadFields(engine::Component& component, co
     auto& self = static_cast<StageAnimation&>(component);
     if (!fields.is_object()) return Bad("(root)", "not an object");
     auto d = fields.find("duration");
-    if (d == fields.end() || !d->is_number() || !(d->get<float>() > 0))
+    if (d == fields.end() || !d->is_number() || !(d->get<float>() > 0) || !std::isfinite(d->get<float>()))
         return Bad("duration", "a number above 0 is needed");
     self.duration = d->get<float>();
     if (auto l = fields.find("loop"); l != fields.end()) {
@@ -107,6 +107,8 @@ engine::Result<void> StageAnimation::ReadFields(engine::Component& component, co
             if (!p->is_array() || p->size() != 2 || !(*p)[0].is_number() || !(*p)[1].is_number())
                 return Bad(at + ".pivot", "not a point [x, y]");
             layer.pivot = {(*p)[0].get<float>(), (*p)[1].get<float>()};
+            if (!std::isfinite(layer.pivot.x) || !std::isfinite(layer.pivot.y))
+                return Bad(at + ".pivot", "not a point [x, y]");
         }
         if (auto e = lj.find("ease"); e != lj.end()) {
             if (*e == "sine")
@@ -126,6 +128,7 @@ engine::Result<void> StageAnimation::ReadFields(engine::Component& component, co
             auto t = kj.find("t");
             if (t == kj.end() || !t->is_number()) return Bad(kat + ".t", "missing");
             key.t = t->get<float>();
+            if (!std::isfinite(key.t)) return Bad(kat + ".t", "not a finite time");
             if (k == 0 && key.t != 0) return Bad(kat + ".t", "the first key must be at 0");
             if (k > 0 && key.t < previous.t) return Bad(kat + ".t", "keys must be in rising t");
             for (auto [name, field] :

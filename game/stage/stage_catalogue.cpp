@@ -30,7 +30,8 @@ struct Fault {
 float Number(const json& j, const std::string& field) {
     if (!j.is_number()) throw Fault{field, "not a number"};
     const double v = j.get<double>();
-    if (!std::isfinite(v)) throw Fault{field, "not a finite number"};
+    // Checked as the float it is kept in: 1e39 is finite only as a double.
+    if (!std::isfinite(v) || !std::isfinite(static_cast<float>(v))) throw Fault{field, "not a finite number"};
     return static_cast<float>(v);
 }
 
