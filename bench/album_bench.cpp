@@ -58,8 +58,9 @@ void Scroll(benchmark::State& state, bool drawn) {
     auto& grid = run.Grid();
     int created = 0;
     grid.OnCreatedNewItem.push_back([&](std::int32_t, ui::UiRect&) { ++created; });
-    std::vector<double> runs;
+    std::vector<double> runs, steady;
     runs.reserve(1 << 16);
+    steady.reserve(1 << 16);
     int maxLive = 0;
     float direction = 40.0f;
     for (auto _ : state) {
@@ -69,15 +70,22 @@ void Scroll(benchmark::State& state, bool drawn) {
             direction = -40;
         if (content.AnchoredPosition().y <= 0 && direction < 0) direction = 40;
         content.SetAnchoredPosition(content.AnchoredPosition() + ui::Vec2{0, direction});
+        const int madeBefore = created;
         const auto t0 = Clock::now();
         run.rt->GetEngine().Step();
-        runs.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+        const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+        runs.push_back(seconds);
+        if (created == madeBefore) steady.push_back(seconds);  // no row made in this frame
         maxLive = std::max(maxLive, grid.endViewIndex - grid.startViewIndex);
     }
     std::sort(runs.begin(), runs.end());
     state.counters["median_ms"] = runs[runs.size() / 2] * 1e3;
     state.counters["p99_ms"] = runs[std::min(runs.size() - 1, runs.size() * 99 / 100)] * 1e3;
     state.counters["max_ms"] = runs.back() * 1e3;
+    std::sort(steady.begin(), steady.end());
+    if (!steady.empty())
+        state.counters["no_new_row_p99_ms"] =
+            steady[std::min(steady.size() - 1, steady.size() * 99 / 100)] * 1e3;
     state.counters["max_live_cells"] = maxLive;
     state.counters["cells_made"] = created;
     state.counters["days"] = grid.MaxCount;
