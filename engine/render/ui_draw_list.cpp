@@ -1,5 +1,7 @@
 #include "engine/render/ui_draw_list.h"
 
+#include <cmath>
+
 #include <algorithm>
 
 #include "engine/core/scene_object.h"
@@ -25,6 +27,13 @@ std::uint64_t IdOf(const Object& o) {
 
 // Box space (top-left origin, y down, canvas units) of the rectangle r in local space, through
 // local-to-world m, to device pixels of a frame `height` pixels tall at `scale` pixels per unit.
+// A rectangle scaled to zero gives a matrix Cairo cannot invert; setting one puts the context in
+// an error state for good, so such items are not drawn at all.
+bool Invertible(const cairo_matrix_t& m) {
+    const double det = m.xx * m.yy - m.xy * m.yx;
+    return std::isfinite(det) && std::abs(det) > 1e-12;
+}
+
 cairo_matrix_t BoxToDevice(const ui::Affine& m, float rx, float ry, float rh, double scale, double height) {
     const double top = ry + rh;
     cairo_matrix_t out;
@@ -114,7 +123,7 @@ void UiDrawListBuilder::Walk(SceneObject& object, DrawList& out) {
             item.outlineX = outline->effectDistance.x;
             item.outlineY = outline->effectDistance.y;
         }
-        if (item.color.a > 0) out.Add(item);
+        if (item.color.a > 0 && Invertible(item.transform)) out.Add(item);
     }
     if (auto* line = object.GetComponent<LineRenderer>(); line && line->IsEnabled()) {
         DrawItem ink;
@@ -142,6 +151,8 @@ void UiDrawListBuilder::Walk(SceneObject& object, DrawList& out) {
         push.width = r.width;
         push.height = r.height;
         push.transform = BoxToDevice(rect->LocalToWorld(), r.x, r.y, r.height, _scale, _height);
+        // A clip scaled to nothing hides everything under it.
+        if (!Invertible(push.transform)) return;
         out.Add(push);
     }
     for (SceneObject* child : object.Children()) Walk(*child, out);

@@ -7,6 +7,7 @@
 #include "engine/render/font_library.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/render_system.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/clip_rect.h"
 #include "engine/ui/outline.h"
 #include "engine/ui/text_label.h"
@@ -79,6 +80,23 @@ TEST_F(UiDrawListTest, MapsBoxesFromCanvasUnitsToFramePixelsFromTheTop) {
     EXPECT_NEAR(x, (600 - 50) / 2.0, 1e-2);
     EXPECT_NEAR(y, 960 - (550 - 100) / 2.0, 1e-2);
     (void)box;
+}
+
+TEST_F(UiDrawListTest, SomethingScaledToNothingIsLeftOutAndTheFrameStillDraws) {
+    ImageBox(canvas, "Flat", 0, 0, 100, 100).SetLocalScale({0, 1, 1});
+    ui::UiRect& clip = ImageBox(canvas, "FlatClip", 0, 0, 100, 100);
+    clip.Owner().AddComponent<ui::ClipRect>();
+    clip.SetLocalScale({1, 0, 1});
+    ImageBox(clip.Owner(), "UnderFlatClip", 0, 0, 10, 10);
+    ui::UiRect& seen = ImageBox(canvas, "Seen", 0, 0, 100, 100);
+    Build();
+    ASSERT_EQ(list.Size(), 1u);
+
+    Renderer renderer(Fonts(), 540, 960);
+    EXPECT_TRUE(renderer.Render(list));
+    seen.SetAnchoredPosition({300, 300});  // a later change must still reach the frame
+    Build();
+    EXPECT_TRUE(renderer.Render(list));
 }
 
 TEST_F(UiDrawListTest, RendersAUiSceneLikeItsGolden) {
