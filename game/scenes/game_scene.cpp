@@ -24,7 +24,7 @@
 #include "game/progression/coin_reward_manager.h"
 #include "game/progression/diamond_animator.h"
 #include "game/progression/reward_screens.h"
-#include "game/progression/stage_loop_panels.h"
+#include "game/progression/stage_list_manager.h"
 #include "game/progression/total_coin_observer.h"
 #include "game/scenes/game_scene.h"
 #include "game/scenes/scene_parts.h"

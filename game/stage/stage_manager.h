@@ -25,7 +25,7 @@
 #include "game/progression/room_manager.h"
 #include "game/progression/skin_get_panel.h"
 #include "game/progression/skin_image_setter.h"
-#include "game/progression/stage_loop_panels.h"
+#include "game/progression/stage_list_manager.h"
 #include "game/settings/rating_panel.h"
 #include "game/stage/draw_result.h"
 #include "game/stage/hint_btn.h"
