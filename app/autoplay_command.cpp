@@ -23,6 +23,7 @@
 #include "game/scenes/game_services.h"
 #include "game/scenes/pointer_driver.h"
 #include "game/scenes/stroke_path.h"
+#include "game/sdk/sdk_settings.h"
 #include "game/stage/path_generator.h"
 #include "game/stage/player_values.h"
 #include "game/stage/stage_manager.h"
@@ -121,6 +122,9 @@ int RunAutoplayCommand(AppContext& ctx) {
         return EXIT_NOT_FOUND;
     };
 
+    // An ad that never reports its close is ended by the SDK's watchdog; a level may wait that long
+    // for its interstitial, and a skin offer for its rewarded video.
+    const double adWait = game::sdk::SdkSettings::Current().showWatchdogSeconds + 60;
     engine.LoadScene(game::scenes::BOOT_SCENE);
     using game::stage::StageManager;
     if (!until([] { return StageManager::Singleton.Get() && StageManager::Singleton->_currentLevel > 0; }, 30))
@@ -132,7 +136,7 @@ int RunAutoplayCommand(AppContext& ctx) {
             StageManager* m = StageManager::Singleton.Get();
             return m && m->_currentLevel == level && !m->isSucceeded;
         };
-        if (!until(ready, 120)) return fail(engine::Format("level {} did not start", level));
+        if (!until(ready, adWait)) return fail(engine::Format("level {} did not start", level));
         StageManager& manager = *StageManager::Singleton.Get();
         const int stageId = manager.stageId;
         const game::stage::StageDefinition* stage = FindStage(services->Catalogue(), stageId);
@@ -170,9 +174,19 @@ int RunAutoplayCommand(AppContext& ctx) {
             const int skin = panel->currentIndex;
             pointer.Tap({at.x, at.y});
             engine::Handle<game::progression::SkinGetPanel> offer(panel);
-            if (!until([offer] { return !offer || !offer->Owner().IsActiveInHierarchy(); }, 60))
-                return fail(engine::Format("level {}: the skin offer did not close", level));
-            std::printf("level %d: pen skin %d offered, %s\n", level, skin, declineOffers ? "declined" : "unlocked by its video");
+            auto closed = [offer] { return !offer || !offer->Owner().IsActiveInHierarchy(); };
+            bool unlocked = !declineOffers;
+            if (!until(closed, adWait)) {
+                // No video to be had (no fill, a failed show): the offer stays, and a player says no.
+                engine::ui::Button* cancel = offer ? offer->_cancelBtn.Get() : nullptr;
+                if (!cancel) return fail(engine::Format("level {}: the skin offer has no button to refuse it", level));
+                const engine::ui::Vec3 no = cancel->Rect().Position();
+                pointer.Tap({no.x, no.y});
+                if (!until(closed, 5)) return fail(engine::Format("level {}: the skin offer did not close", level));
+                unlocked = false;
+            }
+            std::printf("level %d: pen skin %d offered, %s\n", level, skin,
+                        unlocked ? "unlocked by its video" : declineOffers ? "declined" : "declined: no video to watch");
         }
         const engine::ui::Vec3 next = StageManager::Singleton->_btnNext->Rect().Position();
         pointer.Tap({next.x, next.y});
@@ -197,7 +211,7 @@ int RunAutoplayCommand(AppContext& ctx) {
     until([last] {
         StageManager* m = StageManager::Singleton.Get();
         return m && m->_currentLevel == last && !m->isSucceeded;
-    }, 120);
+    }, adWait);
     // The player leaves: the app loses focus (the reminders are worked out then).
     engine.SetApplicationFocus(false);
     engine.Step();
