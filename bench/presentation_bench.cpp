@@ -5,6 +5,8 @@
 //     the same work (target <= 1.5x) and against ImageMagick's `convert -coalesce` (target: faster).
 // Each benchmark reports median and p99 times and its ratio ("xM", "x_bare", "x_ours").
 #include <benchmark/benchmark.h>
+
+#include "bench/frame_floor.h"
 #include <gif_lib.h>
 
 #include <algorithm>
@@ -39,23 +41,7 @@ constexpr int W = 1080, H = 1920;
 constexpr std::size_t FRAME_BYTES = static_cast<std::size_t>(W) * H * 4;
 
 // The floor M: median of a few hundred frame copies, in seconds.
-double FloorSeconds() {
-    static const double floor = [] {
-        std::vector<unsigned char> a(FRAME_BYTES, 1), b(FRAME_BYTES, 2);
-        std::vector<double> runs;
-        for (int i = 0; i < 300; ++i) {
-            const auto t0 = Clock::now();
-            std::memcpy(b.data(), a.data(), FRAME_BYTES);
-            benchmark::DoNotOptimize(b.data());
-            benchmark::ClobberMemory();
-            runs.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
-            a[static_cast<std::size_t>(i)] ^= 1;
-        }
-        std::sort(runs.begin(), runs.end());
-        return runs[runs.size() / 2];
-    }();
-    return floor;
-}
+using bench::FloorSeconds;
 
 // Times one call per iteration; returns the median in seconds and reports median and p99.
 template <class Fn>

@@ -4,6 +4,8 @@
 // a scaled full-screen blit <= 8 M.
 #include <benchmark/benchmark.h>
 
+#include "bench/frame_floor.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -33,23 +35,7 @@ FontLibrary& Fonts() {
 }
 
 // The floor: median of a few hundred frame copies, in seconds.
-double FloorSeconds() {
-    static const double floor = [] {
-        std::vector<unsigned char> a(FRAME_BYTES, 1), b(FRAME_BYTES, 2);
-        std::vector<double> runs;
-        for (int i = 0; i < 300; ++i) {
-            const auto t0 = Clock::now();
-            std::memcpy(b.data(), a.data(), FRAME_BYTES);
-            benchmark::DoNotOptimize(b.data());
-            benchmark::ClobberMemory();
-            runs.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
-            a[static_cast<std::size_t>(i)] ^= 1;
-        }
-        std::sort(runs.begin(), runs.end());
-        return runs[runs.size() / 2];
-    }();
-    return floor;
-}
+using bench::FloorSeconds;
 
 // Times one call per iteration and reports median and p99 against the floor.
 template <class Fn>

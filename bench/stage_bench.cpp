@@ -4,6 +4,8 @@
 // autoplay >= 200 levels per minute of wall time, rendering nothing.
 #include <benchmark/benchmark.h>
 
+#include "bench/frame_floor.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -23,23 +25,7 @@ using engine::ui::Vec2;
 
 constexpr std::size_t FRAME_BYTES = std::size_t{1080} * 1920 * 4;
 
-double FloorSeconds() {
-    static const double floor = [] {
-        std::vector<unsigned char> a(FRAME_BYTES, 1), b(FRAME_BYTES, 2);
-        std::vector<double> runs;
-        for (int i = 0; i < 300; ++i) {
-            const auto t0 = Clock::now();
-            std::memcpy(b.data(), a.data(), FRAME_BYTES);
-            benchmark::DoNotOptimize(b.data());
-            benchmark::ClobberMemory();
-            runs.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
-            a[static_cast<std::size_t>(i)] ^= 1;
-        }
-        std::sort(runs.begin(), runs.end());
-        return runs[runs.size() / 2];
-    }();
-    return floor;
-}
+using bench::FloorSeconds;
 
 // A pointer that goes round a circle over stage 1's answer area, one sample per frame, and starts
 // a fresh stroke every 300 samples (outside the timing), as strokes seldom run longer.
