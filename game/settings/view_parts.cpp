@@ -27,23 +27,6 @@ ui::UiRect& Rect(engine::SceneObject& parent, const std::string& name) {
     return o.AddComponent<ui::UiRect>();
 }
 
-ui::UiRect& Box(engine::SceneObject& parent, const std::string& name, float x, float y, float w, float h) {
-    ui::UiRect& r = Rect(parent, name);
-    r.SetAnchors({0, 0}, {0, 0});
-    r.SetPivot({0, 0});
-    r.SetSizeDelta({w, h});
-    r.SetAnchoredPosition({x, y});
-    return r;
-}
-
-ui::UiRect& CenteredBox(engine::SceneObject& parent, const std::string& name, float cx, float cy, float w,
-                        float h) {
-    ui::UiRect& r = Box(parent, name, 0, 0, w, h);
-    r.SetPivot({0.5f, 0.5f});
-    r.SetAnchoredPosition({cx, cy});
-    return r;
-}
-
 ui::UiRect& Span(engine::SceneObject& parent, const std::string& name, ui::Vec2 min, ui::Vec2 max) {
     ui::UiRect& r = Rect(parent, name);
     r.SetAnchors(min, max);
@@ -51,15 +34,6 @@ ui::UiRect& Span(engine::SceneObject& parent, const std::string& name, ui::Vec2 
     r.SetSizeDelta({0, 0});
     r.SetAnchoredPosition({0, 0});
     return r;
-}
-
-ui::Image& ImageIn(ui::UiRect& rect, ui::Color color, const std::shared_ptr<engine::render::Texture>& picture,
-                   bool raycast) {
-    ui::Image& image = rect.Owner().AddComponent<ui::Image>();
-    image.SetColor(color);
-    image.SetRaycastTarget(raycast);
-    if (picture) image.SetSprite(ui::Sprite{.texture = picture, .pixels = {}, .pivot = {0.5f, 0.5f}});
-    return image;
 }
 
 ui::TextLabel& LabelIn(ui::UiRect& rect, std::string text, float size, ui::Color color) {

@@ -11,6 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_rect.h"
+#include "game/common/ui_parts.h"
 
 namespace game::settings::view {
 
@@ -19,18 +20,12 @@ inline constexpr engine::ui::Color INK = engine::ui::Color::Hex(0x2b2d42);
 // A content picture by path ("settings/album/cell"); nullptr (and a warning) when it is missing.
 std::shared_ptr<engine::render::Texture> Picture(const char* path);
 engine::ui::UiRect& Rect(engine::SceneObject& parent, const std::string& name);
-// Lower-left corner at (x, y) of the parent's lower-left corner.
-engine::ui::UiRect& Box(engine::SceneObject& parent, const std::string& name, float x, float y, float w,
-                        float h);
-// Centred on (cx, cy) of the parent's lower-left corner.
-engine::ui::UiRect& CenteredBox(engine::SceneObject& parent, const std::string& name, float cx, float cy,
-                                float w, float h);
+using common::Box;
+using common::CenteredBox;
 // Spans the given fractions of the parent.
 engine::ui::UiRect& Span(engine::SceneObject& parent, const std::string& name, engine::ui::Vec2 min,
                          engine::ui::Vec2 max);
-engine::ui::Image& ImageIn(engine::ui::UiRect& rect, engine::ui::Color color,
-                           const std::shared_ptr<engine::render::Texture>& picture = nullptr,
-                           bool raycast = false);
+using common::ImageIn;
 // A label in the edition's font (the Chinese one).
 engine::ui::TextLabel& LabelIn(engine::ui::UiRect& rect, std::string text, float size,
                                engine::ui::Color color = INK);
