@@ -145,16 +145,16 @@ struct Builder {
     Result<void> Fill(SceneObject& object, const TemplateNode& node, const std::string& where) {
         object.SetLayer(node.layer);
         for (std::size_t i = 0; i < node.components.size(); ++i) {
-            const TemplateComponent& spec = node.components[i];
+            const TemplateComponent& wanted = node.components[i];
             const std::string at = Format("{}components[{}]", where, i);
-            Component* component = registry.Add(object, spec.type);
+            Component* component = registry.Add(object, wanted.type);
             if (!component) {
                 return Error(
-                    Format("template '{}': {}: no component type '{}' is registered", path, at, spec.type));
+                    Format("template '{}': {}: no component type '{}' is registered", path, at, wanted.type));
             }
-            if (const TemplateFieldsReader* reader = fields.Find(spec.type)) {
-                if (auto read = (*reader)(*component, spec.fields, context); !read) {
-                    return Error(Format("template '{}': {} ({}): {}", path, at, spec.type, read.error()));
+            if (const TemplateFieldsReader* reader = fields.Find(wanted.type)) {
+                if (auto read = (*reader)(*component, wanted.fields, context); !read) {
+                    return Error(Format("template '{}': {} ({}): {}", path, at, wanted.type, read.error()));
                 }
             }
         }

@@ -167,18 +167,18 @@ def band_midline(path):
     return min([best, *fine], key=lambda c: c[0])[3]
 
 
-def answer_line_source(doc, spec):
-    method = spec.get("method")
+def answer_line_source(doc, line_def):
+    method = line_def.get("method")
     if method == "points":
-        pts = [tuple(map(float, p)) for p in spec.get("points", [])]
+        pts = [tuple(map(float, p)) for p in line_def.get("points", [])]
         if len(pts) < 2:
             raise BadInput("answerLineFrom.points needs at least two points")
         return pts
-    if "element" not in spec:
+    if "element" not in line_def:
         raise BadInput(f"answerLineFrom.method '{method}' needs an 'element'")
-    path = element_path(doc, spec["element"])
+    path = element_path(doc, line_def["element"])
     if method == "path":
-        return sample(path, 120, float(spec.get("from", 0)), float(spec.get("to", 1)))
+        return sample(path, 120, float(line_def.get("from", 0)), float(line_def.get("to", 1)))
     if method == "outline":
         return sample(path, 120)
     if method == "band":
