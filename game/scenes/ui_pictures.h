@@ -6,7 +6,7 @@
 namespace game::scenes::pictures {
 
 inline constexpr std::string_view CARD =
-    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="240" height="240"><rect x="3" y="3" width="234" height="234" rx="36" fill="#ffffff" stroke="#e4dccd" stroke-width="6"/></svg>)svg";
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="240" height="240"><rect x="3" y="3" width="234" height="234" rx="9" fill="#ffffff" stroke="#e4dccd" stroke-width="6"/></svg>)svg";
 inline constexpr std::string_view PILL =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="140"><rect x="4" y="4" width="392" height="132" rx="66" fill="#ffffff"/></svg>)svg";
 inline constexpr std::string_view BULB =
