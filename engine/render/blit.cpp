@@ -21,15 +21,30 @@ void Blit(cairo_t* cr, cairo_surface_t* source, const BlitParams& params) {
     cairo_pattern_set_matrix(pattern, &m);
     cairo_pattern_set_filter(pattern,
                              params.filter == Filter::Fast ? CAIRO_FILTER_FAST : CAIRO_FILTER_BILINEAR);
-    cairo_pattern_set_extend(pattern, params.wrap == Wrap::Repeat ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
+    cairo_matrix_t user;
+    cairo_get_matrix(cr, &user);
+    const bool turned = user.xy != 0 || user.yx != 0;
+    const bool whole = params.uv == UvRect{} && params.wrap == Wrap::Clamp;
     cairo_save(cr);
-    cairo_set_source(cr, pattern);
-    cairo_rectangle(cr, 0, 0, params.width, params.height);
-    if (params.alpha >= 1) {
-        cairo_fill(cr);
+    if (turned && whole) {
+        // A turned picture: painting the unbounded pattern lets pixman fetch the transformed
+        // source straight into the frame; filling a turned rectangle instead builds an
+        // antialiased mask first and composites through it, several times the cost. The
+        // picture's own edge pixels give the antialiasing.
+        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_NONE);
+        cairo_set_source(cr, pattern);
+        if (params.alpha >= 1) cairo_paint(cr);
+        else cairo_paint_with_alpha(cr, params.alpha);
     } else {
-        cairo_clip(cr);
-        cairo_paint_with_alpha(cr, params.alpha);
+        cairo_pattern_set_extend(pattern, params.wrap == Wrap::Repeat ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
+        cairo_set_source(cr, pattern);
+        cairo_rectangle(cr, 0, 0, params.width, params.height);
+        if (params.alpha >= 1) {
+            cairo_fill(cr);
+        } else {
+            cairo_clip(cr);
+            cairo_paint_with_alpha(cr, params.alpha);
+        }
     }
     cairo_restore(cr);
     cairo_pattern_destroy(pattern);
