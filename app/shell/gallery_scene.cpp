@@ -34,6 +34,7 @@
 #if __has_include("engine/tween/tween_system.h") && !defined(DRAWFIX_NO_TWEENS)
 #include "engine/tween/tween.h"
 #include "engine/tween/tween_system.h"
+#include "game/common/ui_parts.h"
 #define DRAWFIX_GALLERY_TWEENS 1
 #endif
 
@@ -63,15 +64,7 @@ std::shared_ptr<Texture> Svg(std::string_view text, std::string_view name) {
     return std::make_shared<Texture>(Texture::LoadSvgData(std::as_bytes(std::span(text)), name));
 }
 
-ui::UiRect& Box(SceneObject& parent, const std::string& name, float x, float y, float w, float h) {
-    SceneObject& o = parent.GetScene().CreateObject(name, &parent);
-    ui::UiRect& r = o.AddComponent<ui::UiRect>();
-    r.SetAnchors({0, 0}, {0, 0});
-    r.SetPivot({0, 0});
-    r.SetSizeDelta({w, h});
-    r.SetAnchoredPosition({x, y});
-    return r;
-}
+using game::common::Box;
 
 ui::Image& ImageBox(SceneObject& parent, const std::string& name, float x, float y, float w, float h,
                     ui::Color color, std::shared_ptr<Texture> picture = nullptr) {

@@ -30,6 +30,7 @@
 #include "game/progression/collection_skin_selected.h"
 #include "game/progression/collection_skin_unlocked_list.h"
 #include "game/progression/reward_catalogue.h"
+#include "game/common/ui_parts.h"
 
 namespace game::progression {
 
@@ -88,15 +89,7 @@ ui::Sprite Picture(const std::string& path) {
     return SpriteOf(std::make_shared<render::Texture>(*loaded.value()));
 }
 
-ui::UiRect& Box(SceneObject& parent, const std::string& name, float x, float y, float w, float h) {
-    SceneObject& o = parent.GetScene().CreateObject(name, &parent);
-    ui::UiRect& r = o.AddComponent<ui::UiRect>();
-    r.SetAnchors({0, 0}, {0, 0});
-    r.SetPivot({0, 0});
-    r.SetSizeDelta({w, h});
-    r.SetAnchoredPosition({x, y});
-    return r;
-}
+using game::common::Box;
 
 ui::UiRect& Centered(SceneObject& parent, const std::string& name, float cx, float cy, float w, float h) {
     ui::UiRect& r = Box(parent, name, 0, 0, w, h);
