@@ -4,26 +4,7 @@
 # same solved level.
 set -euo pipefail
 drawfix=${1:?usage: stage_window.sh DRAWFIX}
-for tool in Xvfb xdotool python3; do
-  command -v "$tool" >/dev/null || { echo "stage_window: $tool is missing (scripts/setup installs it)"; exit 1; }
-done
-work=$(mktemp -d)
-xvfb_pid=""
-play_pid=""
-cleanup() {
-  [[ -n "$play_pid" ]] && kill "$play_pid" 2>/dev/null || true
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 800x1000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$work/display")"
-[[ "$DISPLAY" != ":" ]] || { echo "stage_window: Xvfb did not start"; exit 1; }
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+source "$(dirname "$0")/lib/private_display.sh" stage_window xdotool python3
 
 "$drawfix" stages list --json >"$work/stages.json"
 "$drawfix" play --data-dir "$work/data" --window 450x800 --record "$work/session.json" 2>"$work/play.log" &

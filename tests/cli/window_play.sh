@@ -5,28 +5,7 @@
 # something that is not a blank screen, and quits with status 0 on SIGTERM.
 set -euo pipefail
 drawfix=${1:?usage: window_play.sh DRAWFIX}
-for tool in Xvfb xdotool import convert; do
-  command -v "$tool" >/dev/null || { echo "window_play: $tool is missing (scripts/setup installs it)"; exit 1; }
-done
-
-work=$(mktemp -d)
-xvfb_pid=""
-play_pid=""
-cleanup() {
-  [[ -n "$play_pid" ]] && kill "$play_pid" 2>/dev/null || true
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# A free display number, chosen by the server itself.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 800x1000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$work/display")"
-[[ "$DISPLAY" != ":" ]] || { echo "window_play: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+source "$(dirname "$0")/lib/private_display.sh" window_play xdotool import convert
 
 # Waits until the window exists and has drawn (its middle is no longer black).
 start_play() {
