@@ -47,3 +47,11 @@ foreach(script IN LISTS CLI_TESTS)
   set_tests_properties(cli.${stem} PROPERTIES TIMEOUT 600
     ENVIRONMENT "DRAWFIX_SOURCE_DIR=${PROJECT_SOURCE_DIR};DRAWFIX_FIXTURES_DIR=${PROJECT_SOURCE_DIR}/tests/fixtures")
 endforeach()
+
+# The content tools (stage checker, clip-art deriver) have their own Python tests. They do not
+# depend on the build, so one run in the plain build is enough.
+if(NOT DRAWFIX_SANITIZE)
+  add_test(NAME content.tools
+    COMMAND /usr/bin/python3 -m unittest discover -s ${PROJECT_SOURCE_DIR}/tools/content -p "test_*.py")
+  set_tests_properties(content.tools PROPERTIES TIMEOUT 120)
+endif()
