@@ -1,6 +1,8 @@
 // Layout on the 1080x1920 canvas (origin lower left):
-//   settings panel   card (140,400)-(940,1400): title, music and vibration rows, follow link, the
-//                    promotion tile, close; an offline warning under the top bar
+//   settings panel   card (140,280)-(940,1400): title, music and vibration rows, follow link, the
+//                    promotion tile, the privacy link, close; an offline warning under the top bar
+//   consent panel    card (140,480)-(940,1440) over the settings: title, text, the terms-of-use and
+//                    privacy-policy links, OK
 //   star dialog      card (140,700)-(940,1300): title, five stars, not now and submit
 //   review card      a small card at the top (100,1460)-(980,1690) that takes no taps but its button
 #include "game/settings/settings_view.h"
@@ -11,6 +13,7 @@
 #include "engine/ui/raw_image.h"
 #include "game/presentation/gif_loader.h"
 #include "game/presentation/uni_gif_image.h"
+#include "game/settings/consent_texts.h"
 #include "game/settings/desktop_review_client.h"
 #include "game/settings/global_config.h"
 #include "game/settings/links.h"
@@ -57,13 +60,15 @@ ToggleMobileUI& MakeToggle(SceneObject& row, const std::string& name, float cx, 
 }
 
 // The promoted game: its animated picture (fetched when the tile first shows), name and a tap to
-// its store page.
+// its store page. The poster holds the picture's place until the animation has arrived, and for
+// good when it never does (offline, or a bad file): the player's first frame replaces it.
 void BuildPromotionTile(SceneObject& card) {
-    ui::UiRect& tile = Box(card, "OurGamesVideoClip", 60, 60, 680, 220);
+    ui::UiRect& tile = Box(card, "OurGamesVideoClip", 60, 180, 680, 220);
     ui::Button& button = ButtonIn(tile, Picture("settings/panel/button"), ui::Color::Hex(0xf4efe6));
     ui::UiRect& gif = Box(tile.Owner(), "Gif", 30, 20, 180, 180);
     auto& raw = gif.Owner().AddComponent<ui::RawImage>();
     raw.SetColor(ui::Color::White());
+    raw.SetTexture(Picture(PROMO_POSTER));
     auto& loader = gif.Owner().AddComponent<game::presentation::GifLoader>();
     loader.m_loadOnStart = true;
     auto& player = gif.Owner().AddComponent<game::presentation::UniGifImage>();
@@ -80,6 +85,47 @@ void BuildPromotionTile(SceneObject& card) {
         }));
 }
 
+// A text that wraps inside its box, in the panel's ink.
+ui::TextLabel& Paragraph(ui::UiRect& rect, std::string text, float size) {
+    ui::TextLabel& label = LabelIn(rect, std::move(text), size);
+    label.SetWrapping(true);
+    label.SetAlignment(ui::HAlign::Left, ui::VAlign::Top);
+    return label;
+}
+
+// The consent panel: what the game keeps and shares, the two documents, and OK. The OK button's
+// own handler does nothing (as GDPRManager.OKOnClick); the layout closes the panel after it.
+GDPRManager& BuildConsentPanel(SceneObject& root, const ConsentTexts& texts) {
+    ui::UiRect& dim = Dimmer(root, "ConsentPanel");
+    ui::UiRect& card = Card(dim.Owner(), 140, 480, 800, 960);
+    LabelIn(Box(card.Owner(), "Title", 60, 820, 680, 110), texts.title.Shown(), 64);
+    Paragraph(Box(card.Owner(), "Text", 70, 470, 660, 330), texts.text.Shown(), 42);
+
+    auto& gdpr = dim.Owner().AddComponent<GDPRManager>();
+    const Handle<GDPRManager> self(gdpr);
+    auto link = [&](const char* name, const std::string& text, float y, void (GDPRManager::*onClick)()) {
+        ui::UiRect& r = CenteredBox(card.Owner(), name, 400, y, 560, 100);
+        ui::Button& b = ButtonIn(r, Picture("settings/panel/button"), ui::Color::Hex(0xe8f0fb));
+        LabelIn(Box(r.Owner(), "Text", 0, 0, 560, 100), text, 46, ui::Color::Hex(0x3d7ad6));
+        r.Owner().AddSubscription(b.Clicked().Subscribe([self, onClick](engine::rx::Unit) {
+            if (auto* g = self.Get()) (g->*onClick)();
+        }));
+    };
+    link("TermsOfUseBtn", texts.termsOfUse.Shown(), 395, &GDPRManager::TermsOfUseOnClick);
+    link("PrivacyPolicyBtn", texts.privacyPolicy.Shown(), 270, &GDPRManager::PrivacyPolicyOnClick);
+
+    ui::UiRect& okRect = CenteredBox(card.Owner(), "OKBtn", 400, 130, 320, 110);
+    ui::Button& ok = ButtonIn(okRect, Picture("settings/panel/button"), ui::Color::Hex(0x3ddc97));
+    LabelIn(Box(okRect.Owner(), "Text", 0, 0, 320, 110), texts.ok.Shown(), 50, ui::Color::White());
+    okRect.Owner().AddSubscription(
+        ok.Clicked().Subscribe([self, panel = Handle<SceneObject>(dim.Owner())](engine::rx::Unit) {
+            if (auto* g = self.Get()) g->OKOnClick();
+            if (auto* p = panel.Get()) p->SetActive(false);
+        }));
+    dim.Owner().SetActive(false);
+    return gdpr;
+}
+
 }  // namespace
 
 SettingsView BuildSettings(SceneObject& root, const SettingsViewDef& def) {
@@ -91,9 +137,9 @@ SettingsView BuildSettings(SceneObject& root, const SettingsViewDef& def) {
     out.openButton = &open;
 
     ui::UiRect& dim = Dimmer(root, "SettingsPanel");
-    ui::UiRect& card = Card(dim.Owner(), 140, 400, 800, 1000);
-    LabelIn(Box(card.Owner(), "Title", 100, 860, 600, 110), "设置", 70);
-    ui::UiRect& closeRect = CenteredBox(card.Owner(), "CloseBtn", 740, 940, 100, 100);
+    ui::UiRect& card = Card(dim.Owner(), 140, 280, 800, 1120);
+    LabelIn(Box(card.Owner(), "Title", 100, 980, 600, 110), "设置", 70);
+    ui::UiRect& closeRect = CenteredBox(card.Owner(), "CloseBtn", 740, 1060, 100, 100);
     ui::Button& close = ButtonIn(closeRect, Picture("settings/album/close"), ui::Color::White());
 
     auto row = [&](const char* name, const char* label, float y) -> SceneObject& {
@@ -102,10 +148,10 @@ SettingsView BuildSettings(SceneObject& root, const SettingsViewDef& def) {
             .SetAlignment(ui::HAlign::Left, ui::VAlign::Middle);
         return r.Owner();
     };
-    ToggleMobileUI& sound = MakeToggle(row("Music", "音乐", 660), "SoundToggle", 560, 70);
-    ToggleMobileUI& vibration = MakeToggle(row("Vibration", "振动", 500), "VibrationToggle", 560, 70);
+    ToggleMobileUI& sound = MakeToggle(row("Music", "音乐", 780), "SoundToggle", 560, 70);
+    ToggleMobileUI& vibration = MakeToggle(row("Vibration", "振动", 620), "VibrationToggle", 560, 70);
 
-    ui::UiRect& linkRect = CenteredBox(card.Owner(), "InstagramLink", 400, 380, 440, 120);
+    ui::UiRect& linkRect = CenteredBox(card.Owner(), "InstagramLink", 400, 500, 440, 120);
     ui::Button& linkButton = ButtonIn(linkRect, Picture("settings/panel/button"), ui::Color::Hex(0xb06ee0));
     LabelIn(Box(linkRect.Owner(), "Text", 0, 0, 440, 120), LocalizationText::FOLLOW_US::CN(), 50,
             ui::Color::White());
@@ -122,6 +168,12 @@ SettingsView BuildSettings(SceneObject& root, const SettingsViewDef& def) {
 
     BuildPromotionTile(card.Owner());
 
+    const ConsentTexts texts = LoadConsentTexts();
+    ui::UiRect& privacyRect = CenteredBox(card.Owner(), "PrivacyLink", 400, 95, 300, 90);
+    ui::Button& privacy = ButtonIn(privacyRect, Picture("settings/panel/button"), ui::Color::Hex(0xe3dccf));
+    LabelIn(Box(privacyRect.Owner(), "Text", 0, 0, 300, 90), texts.open.Shown(), 40);
+    out.privacyButton = &privacy;
+
     auto& panel = dim.Owner().AddComponent<SettingsPanel>();
     panel._panel = Handle<SceneObject>(dim.Owner());
     panel._soundToggle = Handle<ToggleMobileUI>(sound);
@@ -137,6 +189,17 @@ SettingsView BuildSettings(SceneObject& root, const SettingsViewDef& def) {
     }));
     dim.Owner().SetActive(false);
     out.panel = &panel;
+
+    // Over the settings panel, which stays open beneath it.
+    GDPRManager& consent = BuildConsentPanel(root, texts);
+    privacyRect.Owner().AddSubscription(
+        privacy.Clicked().Subscribe([panel = Handle<SceneObject>(consent.Owner())](engine::rx::Unit) {
+            if (auto* p = panel.Get()) {
+                p->SetAsLastSibling();
+                p->SetActive(true);
+            }
+        }));
+    out.consent = &consent;
 
     SceneObject& managerObject = root.GetScene().CreateObject("SettingsManager", &root);
     auto& bgm = managerObject.AddComponent<BgmPlayer>();
