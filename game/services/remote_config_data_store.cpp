@@ -1,6 +1,8 @@
 #include "game/services/remote_config_data_store.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/service.h"
+#include "game/sdk/remote_values.h"
 
 namespace game::services {
 
@@ -58,6 +60,16 @@ std::vector<std::pair<std::string, RemoteConfigDataStore::DefaultValue>> RemoteC
     put(PushIcon);
     put(SkinProgressCount);
     return map;
+}
+
+void RemoteConfigDataStore::OnCreate() {
+    if (!CheckInstance()) return;
+    // Not KVTools::ConfigValueForKey: asking that would create the SDK's tools object while a scene
+    // is still being built, ahead of the boot's own handshake.
+    if (const auto* remote = engine::Service<game::sdk::RemoteValues>::TryGet()) {
+        if (std::string url = remote->ValueForKey(OurNewAppGifURL.PropertyName); !url.empty())
+            OurNewAppGifURL.Value = std::move(url);
+    }
 }
 
 void RemoteConfigDataStore::OnStart() {

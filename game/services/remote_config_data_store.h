@@ -2,7 +2,10 @@
 // default. Readers take a value at the moment they need it:
 //   RemoteConfigDataStore::Instance()->StageIdList.Value
 // No remote configuration service is connected, so every value keeps its default for the run; the
-// hooks a service would use (IsAlreadyFetched, OnFetched, SetDefaults) are here all the same.
+// hooks a service would use (IsAlreadyFetched, OnFetched, SetDefaults) are here all the same. The
+// one exception is the promoted app's animation address: where the platform has remote values
+// (the desktop's DATA/online-params.json) and names "OurNewAppGifURL", the store takes it when it
+// is created, so a test or a preview can point the promotion tile at a server of its own.
 #pragma once
 
 #include <cstdint>
@@ -67,6 +70,7 @@ public:
     std::vector<std::pair<std::string, DefaultValue>> SetDefaults() const;
 
 protected:
+    void OnCreate() override;
     void OnStart() override;
 
 private:
