@@ -1,10 +1,11 @@
 #include "game/services/remote_config_data_store.h"
 
 #include "engine/core/engine.h"
-#include "engine/core/service.h"
-#include "game/sdk/remote_values.h"
 
 namespace game::services {
+
+const char* const RemoteConfigDataStore::OUR_NEW_APP_GIF_URL = DRAWFIX_PROMO_GIF_URL;
+const char* const RemoteConfigDataStore::OUR_NEW_APP_STORE_URL = DRAWFIX_PROMO_STORE_URL;
 
 std::vector<std::int32_t> RemoteConfigDataStore::DefaultStageIdList() {
     return {1,   2,   3,   78,  11,  43,  60,  74,  32,  35,  36,  39,  45,  56,  64,  19,  79,  81,
@@ -60,16 +61,6 @@ std::vector<std::pair<std::string, RemoteConfigDataStore::DefaultValue>> RemoteC
     put(PushIcon);
     put(SkinProgressCount);
     return map;
-}
-
-void RemoteConfigDataStore::OnCreate() {
-    if (!CheckInstance()) return;
-    // Not KVTools::ConfigValueForKey: asking that would create the SDK's tools object while a scene
-    // is still being built, ahead of the boot's own handshake.
-    if (const auto* remote = engine::Service<game::sdk::RemoteValues>::TryGet()) {
-        if (std::string url = remote->ValueForKey(OurNewAppGifURL.PropertyName); !url.empty())
-            OurNewAppGifURL.Value = std::move(url);
-    }
 }
 
 void RemoteConfigDataStore::OnStart() {

@@ -2,10 +2,7 @@
 // default. Readers take a value at the moment they need it:
 //   RemoteConfigDataStore::Instance()->StageIdList.Value
 // No remote configuration service is connected, so every value keeps its default for the run; the
-// hooks a service would use (IsAlreadyFetched, OnFetched, SetDefaults) are here all the same. The
-// one exception is the promoted app's animation address: where the platform has remote values
-// (the desktop's DATA/online-params.json) and names "OurNewAppGifURL", the store takes it when it
-// is created, so a test or a preview can point the promotion tile at a server of its own.
+// hooks a service would use (IsAlreadyFetched, OnFetched, SetDefaults) are here all the same.
 #pragma once
 
 #include <cstdint>
@@ -55,9 +52,10 @@ public:
     RemoteConfigDataSet<std::string> PushIcon{"PushIcon", "icon_s"};
     RemoteConfigDataSet<std::int32_t> SkinProgressCount{"SkinProgressCount", 10};
 
-    // Build settings: where the promoted app's animation and store page live.
-    static constexpr const char* OUR_NEW_APP_GIF_URL = "https://plumwick.example/promo/plumwick.gif";
-    static constexpr const char* OUR_NEW_APP_STORE_URL = "https://plumwick.example/store/plumwick";
+    // Build settings: where the promoted app's animation and store page live (CMake's
+    // DRAWFIX_PROMO_GIF_URL and DRAWFIX_PROMO_STORE_URL).
+    static const char* const OUR_NEW_APP_GIF_URL;
+    static const char* const OUR_NEW_APP_STORE_URL;
 
     // The stage of each level in play order: every id from 1 to 200 but 50, 75 and 127.
     static std::vector<std::int32_t> DefaultStageIdList();
@@ -70,7 +68,6 @@ public:
     std::vector<std::pair<std::string, DefaultValue>> SetDefaults() const;
 
 protected:
-    void OnCreate() override;
     void OnStart() override;
 
 private:

@@ -30,7 +30,6 @@ struct WorldDef {
     game::sdk::desktop::TestAdsConfig ads{.loadLatencySeconds = 0.5, .adDurationSeconds = 2};
     int clearedLevel = 0;  // stored before the game starts
     std::filesystem::path contentDir = std::filesystem::path(DRAWFIX_SOURCE_DIR) / "content";
-    std::string onlineParams = {};  // written to DATA/online-params.json before the services start
 };
 
 class World {
@@ -41,7 +40,6 @@ public:
                    ("drawfix-game-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
         std::filesystem::remove_all(_dataDir);
         std::filesystem::create_directories(_dataDir);
-        if (!def.onlineParams.empty()) std::ofstream(_dataDir / "online-params.json") << def.onlineParams;
         engine::Service<engine::prefs::PrefsStore>::Install(engine::prefs::PrefsStore::OpenInMemory());
         if (def.clearedLevel > 0)
             engine::Service<engine::prefs::PrefsStore>::Get().SetInt("ClearedLevel", def.clearedLevel);

@@ -1,6 +1,6 @@
 // The promotion tile in the settings panel: its poster until the promoted game's animation has
-// arrived, the animation once it has. The address comes from DATA/online-params.json, as a
-// developer points the tile at a server of their own; the server here is on loopback.
+// arrived, the animation once it has. The address is the remote value OurNewAppGifURL, set here to
+// a server on loopback.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/raw_image.h"
 #include "game/presentation/gif_loader.h"
+#include "game/services/remote_config_data_store.h"
 #include "game/settings/links.h"
 #include "game/settings/settings_panel.h"
 #include "tests/engine/assets/local_http_server.h"
@@ -45,9 +46,12 @@ TEST(PromotionTile, PlaysTheServedAnimationAndKeepsItsPosterWhenTheDownloadFails
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        game_test::World world({.onlineParams = R"({"OurNewAppGifURL": ")" + server.Url(c.path) + R"("})"});
+        game_test::World world;
         ASSERT_TRUE(world.Ok());
         world.StartGame();
+        auto* store = game::services::RemoteConfigDataStore::Instance();
+        ASSERT_NE(store, nullptr);
+        store->OurNewAppGifURL.Value = server.Url(c.path);
         auto* clip = world.Engine().FindObjectOfType<OurGamesVideoClip>(true);
         ASSERT_NE(clip, nullptr);
         auto* image = clip->Owner().FindChild("Gif")->GetComponent<engine::ui::RawImage>();
