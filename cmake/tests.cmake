@@ -35,8 +35,10 @@ foreach(dir IN LISTS TEST_DIRS)
     DRAWFIX_TEST_DIR="${dir}"
     DRAWFIX_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
     DRAWFIX_BINARY="$<TARGET_FILE:drawfix>")
+  # One variable per property: the discovered tests' properties lose everything after a ';', and
+  # without the dummy audio driver the tests would open the machine's real sound card.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
-    ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+    ENVIRONMENT "SDL_VIDEODRIVER=dummy" ENVIRONMENT_MODIFICATION "SDL_AUDIODRIVER=set:dummy")
 endforeach()
 
 # Tests that drive the built executable as a user would (shell scripts under tests/cli/).

@@ -117,6 +117,7 @@ Result<SoundId> SdlAudio::LoadSound(const std::filesystem::path& file) {
         return Error(Format("audio: no sound file '{}'", file.string()));
     }
     _sounds.push_back(chunk);
+    _plays.push_back(0);
     const SoundId id = static_cast<SoundId>(_sounds.size());
     _soundByPath.emplace(key, id);
     return id;
@@ -124,12 +125,23 @@ Result<SoundId> SdlAudio::LoadSound(const std::filesystem::path& file) {
 
 void SdlAudio::PlaySound(SoundId sound, float volume) {
     assert(sound >= 1 && sound <= _sounds.size() && "SdlAudio::PlaySound: pass an id from LoadSound");
-    if (!_open || sound == 0 || sound > _sounds.size()) return;
-    Mix_Chunk* chunk = _sounds[sound - 1];
-    const int channel = Mix_PlayChannel(-1, chunk, 0);
+    if (sound == 0 || sound > _sounds.size()) return;
+    if (!_open) {
+        ++_plays[sound - 1];
+        return;
+    }
+    // The channel's volume is set before it starts, so a quiet effect never mixes its first chunk
+    // at the volume the channel's last effect had.
+    const int channel = Mix_GroupAvailable(-1);
     if (channel < 0) return;  // every channel busy: dropping a click beats cutting another one off
     Mix_Volume(channel, ToMixerVolume(volume));
+    if (Mix_PlayChannel(channel, _sounds[sound - 1], 0) < 0) return;
     if (_paused) Mix_Pause(channel);
+    ++_plays[sound - 1];
+}
+
+int SdlAudio::SoundPlays(SoundId sound) const {
+    return sound >= 1 && sound <= _plays.size() ? _plays[sound - 1] : 0;
 }
 
 int SdlAudio::PlayingSounds() const {

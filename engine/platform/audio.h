@@ -86,6 +86,9 @@ public:
 
     // The mixer's own music volume (0..128), for checks of what mute and volume did.
     int MixerMusicVolume() const;
+    // Times PlaySound started this effect (without a device: times it would have), for checks of
+    // what the game asked for; 0 for an id that was never loaded.
+    int SoundPlays(SoundId sound) const;
 
 private:
     void ApplyMusicVolume();
@@ -99,6 +102,7 @@ private:
     bool _paused = false;
     float _volume = 1;
     std::vector<Mix_Chunk*> _sounds;  // index = id - 1
+    std::vector<int> _plays;          // index = id - 1
     std::unordered_map<std::string, SoundId> _soundByPath;
 };
 

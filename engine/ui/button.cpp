@@ -3,6 +3,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine::ui {
 
@@ -65,6 +66,7 @@ void Button::ApplyTint() {
 
 void Button::Click() {
     if (!_interactable || !IsActiveAndEnabled()) return;
+    if (UiSystem* ui = FindUi()) ui->NotifyButtonClicked();
     _clicked.OnNext();
 }
 

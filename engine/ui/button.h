@@ -36,7 +36,7 @@ public:
     void SetInteractable(bool on);
     State CurrentState() const;
 
-    // One push per click.
+    // One push per click (UiSystem::ButtonClicks hears every button's clicks first).
     rx::Observable<rx::Unit> Clicked() const { return _clicked.AsObservable(); }
     // Clicks the button as a tap would (tools, keyboard shortcuts); nothing when not interactable.
     void Click();

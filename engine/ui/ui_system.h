@@ -11,7 +11,10 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/service.h"
+#include "engine/rx/observable.h"
+#include "engine/rx/subject.h"
 #include "engine/rx/subscription.h"
+#include "engine/rx/unit.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/vector.h"
 
@@ -72,6 +75,11 @@ public:
     std::uint64_t Epoch() const { return _epoch; }
     void Invalidate() { ++_epoch; }
 
+    // Every click of any button, heard before the button's own subscribers (a game's tap sound
+    // then sounds before whatever the click starts). Buttons push here themselves.
+    rx::Observable<rx::Unit> ButtonClicks() const { return _buttonClicks.AsObservable(); }
+    void NotifyButtonClicked() { _buttonClicks.OnNext(); }
+
     // Called by the components themselves.
     void Register(Graphic& graphic);
     void Unregister(Graphic& graphic);
@@ -99,6 +107,7 @@ private:
     std::vector<Engine::SystemId> _systems;
     rx::Subscription _focus;
     rx::Subscription _pause;
+    rx::Subject<rx::Unit> _buttonClicks;
 };
 
 // The installed UI, or nullptr.

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <utility>
 
+#include "game/common/game_sounds.h"
+
 namespace game::presentation {
 
 void StageFlip::OnStart() {
@@ -26,6 +28,7 @@ void StageFlip::FlipRightPage(std::function<void()> onCovered) {
     }
     isFlipping = true;
     _onCovered = std::move(onCovered);
+    game::common::GameSounds::Play(game::common::GameSound::Page);
     const float N = static_cast<float>(AnimationFramesCount);
     const BookInfinity::Vec3 ebr = book->EndBottomRight(), ebl = book->EndBottomLeft();
     const float xc = (ebr.x + ebl.x) * 0.5f;

@@ -6,6 +6,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
+#include "game/common/game_sounds.h"
 #include "game/progression/taptic_active_manager.h"
 #include "game/progression/total_coin_observer.h"
 
@@ -69,6 +70,7 @@ void DiamondAnimator::PlayAnimation(std::int32_t prevCount, std::int32_t nextCou
             const auto coin = static_cast<std::int32_t>(prevCount + (nextCount - prevCount) * f);
             if (auto* observer = TotalCoinObserver::Singleton.Get()) observer->Coin.SetValue(coin);
             TapticActiveManager::Impact();
+            game::common::GameSounds::Play(game::common::GameSound::Coin);
             if (i + 1 == TOKEN_COUNT) _animEndSbj.OnNext();
         });
         s.SetLink(*this);

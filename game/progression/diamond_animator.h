@@ -1,7 +1,7 @@
 // DiamondAnimator: the stage reward's flight. Ten coin tokens scatter from the template's place and
 // fly to the coin counter; each arrival hides its token, raises the balance by a tenth of the
-// reward and asks for a haptic tap, and the last one raises OnAnimEnd. Tokens are cloned from the
-// template on first use and reused afterwards.
+// reward and asks for a haptic tap and the coin sound, and the last one raises OnAnimEnd. Tokens
+// are cloned from the template on first use and reused afterwards.
 #pragma once
 
 #include <array>

@@ -10,6 +10,7 @@
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/ui/ui_rect.h"
+#include "game/common/game_sounds.h"
 #include "game/progression/total_coin_observer.h"
 #include "game/sdk/korvo_analytics_manager.h"
 #include "game/services/remote_config_data_store.h"
@@ -137,6 +138,7 @@ void RoomManager::ActivateNewRoomItem(std::int32_t level) {
     engine::ui::Image* item = _roomItems[static_cast<std::size_t>(level - 1)].Get();
     if (!item) return;
     item->Owner().SetActive(true);
+    game::common::GameSounds::Play(game::common::GameSound::Pop);
     ApplyVisibles(RoomLevel::Value());
     engine::SceneObject* point = &item->Owner();
     for (engine::SceneObject* child : item->Owner().Children())

@@ -10,6 +10,7 @@
 #include "engine/platform/haptics.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/tween/tween_system.h"
+#include "game/common/game_sounds.h"
 #include "game/scenes/game_scene.h"
 #include "game/sdk/desktop/desktop_sdk.h"
 #include "game/sdk/korvo_sdk_adapter.h"
@@ -49,6 +50,8 @@ engine::Result<std::unique_ptr<GameServices>> GameServices::Install(const GameSe
         // A headless run is the same on every machine: a fixed device and no sound device.
         Service<engine::platform::DeviceInfo>::Emplace<engine::platform::FixedDeviceInfo>();
     }
+    // Effects load here, once, before any scene can ask for one (headless runs have no audio).
+    game::common::GameSounds::Install();
     Service<engine::platform::Haptics>::Emplace<engine::platform::DesktopHaptics>();
     if (!Service<engine::platform::AndroidBridge>::IsInstalled())
         Service<engine::platform::AndroidBridge>::Emplace();
@@ -80,6 +83,7 @@ GameServices::~GameServices() {
     Service<game::sdk::KVUniversalFunc>::Uninstall();
     Service<engine::platform::AndroidBridge>::Uninstall();
     Service<engine::platform::Haptics>::Uninstall();
+    game::common::GameSounds::Uninstall();
     Service<engine::platform::Audio>::Uninstall();
     Service<engine::platform::DeviceInfo>::Uninstall();
     Service<engine::WallClock>::Uninstall();

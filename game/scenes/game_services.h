@@ -1,7 +1,8 @@
 // Everything a run of the game needs beside the engine, the UI and the renderer (which the shell
-// makes): content resources, tweens, the wall clock, device information, haptics, audio, the
-// desktop publisher SDK, the end-of-frame flush of the player's values, the stage catalogue and
-// the two scenes. Made once at start, after the shell's runtime; torn down in reverse order.
+// makes): content resources, tweens, the wall clock, device information, haptics, audio and the
+// sound effects (in a window only), the desktop publisher SDK, the end-of-frame flush of the
+// player's values, the stage catalogue and the two scenes. Made once at start, after the shell's
+// runtime; torn down in reverse order.
 #pragma once
 
 #include <filesystem>

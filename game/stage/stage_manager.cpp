@@ -6,6 +6,7 @@
 
 #include "engine/core/format.h"
 #include "engine/core/log.h"
+#include "game/common/game_sounds.h"
 #include "game/progression/taptic_active_manager.h"
 #include "game/progression/total_coin_observer.h"
 #include "game/sdk/korvo_analytics_manager.h"
@@ -153,6 +154,7 @@ void StageManager::OnStroke(const DrawResult& result) {
         _currentLevel = _currentLevel + 1;
         return;
     }
+    game::common::GameSounds::Play(game::common::GameSound::Wrong);
     ++_wrongCount;
     if (_wrongCount >= HINT_ANIM_WC) {
         if (auto* hint = _btnHint.Get()) hint->Shake();
@@ -165,6 +167,8 @@ void StageManager::Succeed(ImageSet& imageSet) {
     if (auto* progress = _progress.Get()) progress->SetCurrentPhaseComplete();
     for (auto& cracker : _crackers)
         if (auto* c = cracker.Get()) c->Play();
+    game::common::GameSounds::Play(game::common::GameSound::Cracker);
+    game::common::GameSounds::Play(game::common::GameSound::Success);
     const std::string& stageName = imageSet.Owner().Name();
     if (auto* firebase = game::services::FirebaseEventSender::Instance())
         firebase->PostLevelEnd(_currentLevel, stageName, stageId);

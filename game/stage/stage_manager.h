@@ -1,9 +1,10 @@
 // StageManager: the hub of the game scene. It plays the level after the cleared one, maps the level
 // to a stage through the remote stage id list (falling back to the catalogue), scores each finished
-// stroke against the stage's ranges, runs the success sequence (after-picture, crackers, reports,
-// cleared level, haptics, Next after 1 s), pays the reward through the coin flight on Next, asks
-// for an interstitial from the move into level 4 on, and starts the next level from its callback.
-// It also answers the hint button (free to level 4, a rewarded video from level 5) and the album.
+// stroke against the stage's ranges, runs the success sequence (after-picture, crackers and the
+// success sounds, reports, cleared level, haptics, Next after 1 s), pays the reward through the
+// coin flight on Next, asks for an interstitial from the move into level 4 on, and starts the next
+// level from its callback. It also answers the hint button (free to level 4, a rewarded video from
+// level 5) and the album.
 #pragma once
 
 #include <cstdint>

@@ -14,8 +14,10 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/service.h"
+#include "engine/platform/audio.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/ui/ui_system.h"
+#include "game/common/game_sounds.h"
 #include "game/scenes/game_scene.h"
 #include "game/scenes/game_services.h"
 #include "game/scenes/pointer_driver.h"
@@ -30,6 +32,7 @@ struct WorldDef {
     game::sdk::desktop::TestAdsConfig ads{.loadLatencySeconds = 0.5, .adDurationSeconds = 2};
     int clearedLevel = 0;  // stored before the game starts
     std::filesystem::path contentDir = std::filesystem::path(DRAWFIX_SOURCE_DIR) / "content";
+    bool sound = false;  // audio on SDL's dummy driver with the game's effects, as in a window
 };
 
 class World {
@@ -53,6 +56,10 @@ public:
              .windowed = false,
              .testAds = def.ads, .adsClosedByViewer = false});
         if (installed.ok()) _services = std::move(installed).value();
+        if (def.sound) {
+            engine::Service<engine::platform::Audio>::Emplace<engine::platform::SdlAudio>();
+            game::common::GameSounds::Install();
+        }
     }
     ~World() {
         _services.reset();
@@ -69,6 +76,12 @@ public:
     engine::Engine& Engine() { return engine::Service<engine::Engine>::Get(); }
     engine::ui::UiSystem& Ui() { return *_ui; }
     engine::prefs::PrefsStore& Prefs() { return engine::Service<engine::prefs::PrefsStore>::Get(); }
+    // Times the effect started (a world made with `sound` only).
+    int Plays(game::common::GameSound sound) {
+        auto& audio =
+            static_cast<engine::platform::SdlAudio&>(engine::Service<engine::platform::Audio>::Get());
+        return audio.SoundPlays(engine::Service<game::common::GameSounds>::Get().Id(sound));
+    }
     const game::stage::StageCatalogue& Catalogue() const { return _services->Catalogue(); }
     const std::filesystem::path& DataDir() const { return _dataDir; }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "game/common/game_sounds.h"
 #include "game/progression/taptic_active_manager.h"
 #include "game/settings/links.h"
 #include "game/stage/player_values.h"
@@ -55,6 +56,22 @@ TEST(Settings, SwitchesStoreTheirStateAndTheMusicFollows) {
     EXPECT_FALSE(w.settings.panel->SoundToggle()->Value);
     EXPECT_FALSE(w.settings.panel->VibrationToggle()->Value);
     EXPECT_TRUE(w.audio->IsMusicMuted());
+}
+
+TEST(Settings, TheMusicSwitchLeavesTheSoundEffectsOn) {
+    settings_test::World w;
+    Show(w);
+    engine::ScopedService<game::common::GameSounds> sounds{
+        std::make_unique<game::common::GameSounds>(*w.audio, *w.resources)};
+    auto& audio = static_cast<engine::platform::SdlAudio&>(*w.audio);
+    auto& track = w.settings.panel->SoundToggle()->Owner();
+    track.GetComponent<engine::ui::Button>()->Click();  // the player's tap on the switch
+    w.Engine().StepSeconds(0.5);
+    ASSERT_TRUE(w.audio->IsMusicMuted());
+    EXPECT_EQ(audio.SoundPlays(sounds->Id(game::common::GameSound::Click)), 1) << "the tap on the switch";
+    game::common::GameSounds::Play(game::common::GameSound::Coin);
+    EXPECT_EQ(audio.SoundPlays(sounds->Id(game::common::GameSound::Coin)), 1);
+    EXPECT_FLOAT_EQ(audio.Volume(), 1.0f);
 }
 
 TEST(Settings, ASwitchSetBeforeItStartsShowsItWithoutTellingAnyone) {
