@@ -9,7 +9,6 @@
 
 #include <array>
 #include <cstddef>
-#include <memory>
 
 #include "engine/platform/audio.h"
 #include "engine/rx/subscription.h"
@@ -21,7 +20,8 @@ class Resources;
 namespace game::common {
 
 enum class GameSound { Click, Coin, Success, Cracker, Wrong, Pop, Page };
-inline constexpr std::size_t GAME_SOUND_COUNT = 7;
+inline constexpr std::size_t GAME_SOUND_COUNT =
+    static_cast<std::size_t>(GameSound::Page) + 1;  // Page is last
 
 class GameSounds {
 public:
