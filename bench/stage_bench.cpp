@@ -103,7 +103,9 @@ void BM_AnswerTestPerSample(benchmark::State& state) {
 }
 BENCHMARK(BM_AnswerTestPerSample)->Unit(benchmark::kMicrosecond);
 
-// Level 1 (stage 1) has an animated before-state that moves every frame; level 4 (stage 78) has none.
+// Level 4 (stage 78) is a still stage. Levels 1, 2, 3 and 9 (stages 1, 2, 3, 32) have animated
+// before-states that move every frame: 1 sways its whole picture, 3 rocks it, 2 and 9 fade small
+// steam and smoke layers over a still picture.
 void BM_RenderedFrameWhileDrawing(benchmark::State& state) {
     engine::Log::SetStderr(false);
     const int level = static_cast<int>(state.range(0));
@@ -132,7 +134,7 @@ void BM_RenderedFrameWhileDrawing(benchmark::State& state) {
     render.Detach();
     engine::Service<engine::render::RenderSystem>::Uninstall();
 }
-BENCHMARK(BM_RenderedFrameWhileDrawing)->Arg(1)->Arg(4)->Iterations(1200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderedFrameWhileDrawing)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(9)->Iterations(1200)->Unit(benchmark::kMicrosecond);
 
 // One level per iteration, as autoplay plays it: the answer stroke, Next, the coin flight, the
 // interstitial (test ads close by themselves), the next level.

@@ -4,8 +4,13 @@
 //    and its device bounds, clipped by the clips around it. An item that is new, gone, or whose
 //    signature or bounds changed damages its old and new bounds. Lines report their own
 //    damage: a stroke that grew damages its new segment only.
+//    A picture whose raster is mostly transparent (an animation layer the size of the picture
+//    box) damages only the bounds of what it shows.
 // 2. Paint: inside each damaged rectangle the background is cleared and every item that
-//    touches the rectangle is painted again, in list order, through its clips.
+//    touches the rectangle is painted again, in list order, through its clips. Where an opaque
+//    plain box covers a whole rectangle, nothing under it is painted; a rectangle that such a
+//    box covers in large part is cut into the covered part and the strips around it, so that a
+//    stage picture's white backdrop hides the card and the still picture behind a turning layer.
 //
 // Presenting a frame costs 15 to 25 frame copies whatever draws it, so "nothing changed" is the
 // answer that matters most: the window then presents nothing.
@@ -17,7 +22,9 @@
 #include <functional>
 
 #include "engine/core/log.h"
+#include "engine/render/content_map.h"
 #include "engine/render/font_library.h"
+#include "engine/render/turned_blit.h"
 
 namespace engine::render {
 
@@ -87,6 +94,53 @@ void FillClip(const DrawItem& item, double& x0, double& y0, double& x1, double& 
             x1 = item.width * f;
             break;
     }
+}
+
+// The part of the box where a picture can show anything: its visible pixels and the one texel
+// that a bilinear sample reads past them. False when that is not known (an SVG, a cropped or
+// repeating picture, a raster that changes).
+bool ContentBox(const DrawItem& item, double& x0, double& y0, double& x1, double& y1) {
+    if (!item.texture || !(item.uv == UvRect{}) || item.texture->wrap() != Wrap::Clamp) return false;
+    const ContentMap* content = item.texture->Content();
+    if (!content) return false;
+    const PixelRect c = content->Bounds();
+    const int tw = item.texture->Width(), th = item.texture->Height();
+    if (c.IsEmpty() || tw <= 0 || th <= 0) {
+        x0 = y0 = x1 = y1 = 0;
+        return true;
+    }
+    const double sx = item.width / tw, sy = item.height / th;
+    x0 = std::max(0.0, (c.x0 - 1) * sx);
+    y0 = std::max(0.0, (c.y0 - 1) * sy);
+    x1 = std::min<double>(item.width, (c.x1 + 1) * sx);
+    y1 = std::min<double>(item.height, (c.y1 + 1) * sy);
+    return true;
+}
+
+// Device pixels that an item paints fully opaque whatever lies under it: a plain box of an
+// opaque colour, square, not turned. A clip gives the pixels it lets through. Empty otherwise.
+PixelRect CoverOf(const DrawItem& item) {
+    if (item.kind != DrawItem::Kind::Box && item.kind != DrawItem::Kind::PushClip) return {};
+    const cairo_matrix_t& m = item.transform;
+    if (m.xy != 0 || m.yx != 0) return {};
+    if (item.kind == DrawItem::Kind::Box &&
+        (item.texture || item.material || item.cornerRadius > 0 || !(item.color.a >= 1)))
+        return {};
+    const double ax = m.x0, bx = m.x0 + m.xx * item.width;
+    const double ay = m.y0, by = m.y0 + m.yy * item.height;
+    const auto inward = [](double lo, double hi, int& out0, int& out1) {
+        out0 = static_cast<int>(std::ceil(std::clamp(std::min(lo, hi), -1e8, 1e8)));
+        out1 = static_cast<int>(std::floor(std::clamp(std::max(lo, hi), -1e8, 1e8)));
+    };
+    PixelRect r;
+    inward(ax, bx, r.x0, r.x1);
+    inward(ay, by, r.y0, r.y1);
+    return r.IsEmpty() ? PixelRect{} : r;
+}
+
+bool Contains(const PixelRect& outer, const PixelRect& inner) {
+    return !inner.IsEmpty() && outer.x0 <= inner.x0 && outer.y0 <= inner.y0 && inner.x1 <= outer.x1 &&
+           inner.y1 <= outer.y1;
 }
 
 }  // namespace
@@ -174,7 +228,11 @@ PixelRect Renderer::BoundsOf(const DrawItem& item) {
     const double ox = item.outline ? std::fabs(item.outlineX) : 0;
     const double oy = item.outline ? std::fabs(item.outlineY) : 0;
     switch (item.kind) {
-        case DrawItem::Kind::Box:
+        case DrawItem::Kind::Box: {
+            double x0 = 0, y0 = 0, x1 = item.width, y1 = item.height;
+            if (ContentBox(item, x0, y0, x1, y1) && (x1 <= x0 || y1 <= y0)) return {};
+            return DeviceBounds(item.transform, x0 - ox, y0 - oy, x1 + ox, y1 + oy);
+        }
         case DrawItem::Kind::PushClip:
             return DeviceBounds(item.transform, -ox, -oy, item.width + ox, item.height + oy);
         case DrawItem::Kind::Text: {
@@ -202,14 +260,18 @@ void Renderer::Compare(const DrawList& list) {
     ++_frameNumber;
     const auto& items = list.Items();
     _itemBounds.resize(items.size());
+    _itemCover.resize(items.size());
     _clipStack.clear();
+    _coverStack.clear();
     std::uint64_t previousKey = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const DrawItem& item = items[i];
         const std::uint64_t key = KeyOf(item);
         if (item.kind == DrawItem::Kind::PopClip) {
             if (!_clipStack.empty()) _clipStack.pop_back();
+            if (!_coverStack.empty()) _coverStack.pop_back();
             _itemBounds[i] = {};
+            _itemCover[i] = {};
             continue;
         }
         // Bring the kept state up to date first: its bounds depend on it.
@@ -222,7 +284,16 @@ void Renderer::Compare(const DrawList& list) {
         if (!_clipStack.empty()) bounds = bounds.Intersect(_clipStack.back());
         if (bounds.IsEmpty()) bounds = {};
         _itemBounds[i] = bounds;
-        if (item.kind == DrawItem::Kind::PushClip) _clipStack.push_back(bounds);
+        // Inside a clip an item covers no more than the clip lets through; inside a turned clip
+        // nothing counts as covered.
+        PixelRect cover = CoverOf(item);
+        if (!_coverStack.empty()) cover = cover.Intersect(_coverStack.back());
+        if (cover.IsEmpty()) cover = {};
+        _itemCover[i] = cover;
+        if (item.kind == DrawItem::Kind::PushClip) {
+            _clipStack.push_back(bounds);
+            _coverStack.push_back(cover);
+        }
 
         const std::uint64_t signature = Signature(item, previousKey);
         previousKey = key;
@@ -273,7 +344,7 @@ bool Renderer::Render(const DrawList& list) {
     for (const PixelRect& r : _damage.Rects(_width, _height)) _damaged.push_back(r);
     _damage.Clear();
     for (const PixelRect& r : _damaged) {
-        Paint(list, r);
+        PaintAround(list, r);
         _stats.pixelsDamaged += r.Area();
     }
     _stats.rects = static_cast<int>(_damaged.size());
@@ -281,21 +352,57 @@ bool Renderer::Render(const DrawList& list) {
     return !_damaged.empty();
 }
 
+void Renderer::PaintAround(const DrawList& list, const PixelRect& rect) {
+    // The opaque box that hides most of the rectangle, if one hides at least a quarter of it.
+    PixelRect best;
+    for (const PixelRect& cover : _itemCover) {
+        const PixelRect c = cover.Intersect(rect);
+        if (!c.IsEmpty() && c.Area() > best.Area()) best = c;
+    }
+    if (best.IsEmpty() || best == rect || best.Area() * 4 < rect.Area()) {
+        Paint(list, rect);
+        return;
+    }
+    const PixelRect pieces[5] = {best,
+                                 {rect.x0, rect.y0, rect.x1, best.y0},
+                                 {rect.x0, best.y1, rect.x1, rect.y1},
+                                 {rect.x0, best.y0, best.x0, best.y1},
+                                 {best.x1, best.y0, rect.x1, best.y1}};
+    for (const PixelRect& piece : pieces) {
+        if (!piece.IsEmpty()) Paint(list, piece);
+    }
+}
+
 void Renderer::Paint(const DrawList& list, const PixelRect& rect) {
+    const auto& items = list.Items();
+    // Painting starts at the topmost item that covers the whole rectangle: what lies under it
+    // cannot show. The clips around that item let the whole rectangle through, so they need not
+    // be set up on the context.
+    std::size_t start = 0;
+    bool covered = false;
+    for (std::size_t i = items.size(); i-- > 0;) {
+        if (Contains(_itemCover[i], rect)) {
+            start = i;
+            covered = true;
+            break;
+        }
+    }
     cairo_t* cr = _cr;
     cairo_save(cr);
     cairo_identity_matrix(cr);
     cairo_rectangle(cr, rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0);
     cairo_clip(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_rgba(cr, _background.r, _background.g, _background.b, _background.a);
-    cairo_paint(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    if (!covered) {
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_rgba(cr, _background.r, _background.g, _background.b, _background.a);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    }
+    _paintRect = rect;
 
-    const auto& items = list.Items();
     int skipping = 0;  // depth inside a clip that misses the rectangle
     int open = 0;      // clips pushed on the context
-    for (std::size_t i = 0; i < items.size(); ++i) {
+    for (std::size_t i = start; i < items.size(); ++i) {
         const DrawItem& item = items[i];
         if (skipping > 0) {
             if (item.kind == DrawItem::Kind::PushClip) ++skipping;
@@ -323,6 +430,7 @@ void Renderer::Paint(const DrawList& list, const PixelRect& rect) {
             ++open;
             continue;
         }
+        _inClip = open > 0;
         if (!touches) continue;
         ++_stats.itemsDrawn;
         switch (item.kind) {
@@ -438,13 +546,43 @@ void Renderer::PaintBox(const DrawItem& item) {
         }
     }
     if (source) {
-        Blit(cr, source, params);
+        const bool cut = x0 > 0 || y0 > 0 || x1 < item.width || y1 < item.height;
+        if (cut || !BlitTurnedBox(item, source, params)) Blit(cr, source, params);
     } else if (item.color.a > 0) {
         cairo_set_source_rgba(cr, item.color.r, item.color.g, item.color.b, item.color.a);
         RoundedRect(cr, item.width, item.height, item.cornerRadius);
         cairo_fill(cr);
     }
     cairo_restore(cr);
+}
+
+bool Renderer::BlitTurnedBox(const DrawItem& item, cairo_surface_t* source, const BlitParams& params) {
+    const cairo_matrix_t& t = item.transform;
+    if ((t.xy == 0 && t.yx == 0) || _inClip || params.filter != Filter::Bilinear || !(params.uv == UvRect{}) ||
+        params.wrap != Wrap::Clamp || cairo_image_surface_get_format(source) != CAIRO_FORMAT_ARGB32)
+        return false;
+    const int tw = cairo_image_surface_get_width(source), th = cairo_image_surface_get_height(source);
+    cairo_matrix_t toBox = t;
+    if (cairo_matrix_invert(&toBox) != CAIRO_STATUS_SUCCESS) return false;
+    cairo_matrix_t toSource, boxToSource;
+    cairo_matrix_init_scale(&boxToSource, tw / params.width, th / params.height);
+    cairo_matrix_multiply(&toSource, &toBox, &boxToSource);
+    cairo_surface_flush(source);
+    const ContentMap* content = item.texture->Content();
+    if (content && (item.texture->Width() != tw || item.texture->Height() != th)) content = nullptr;
+    const TurnedSource turned{.pixels = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(source)),
+                              .width = tw,
+                              .height = th,
+                              .stride = cairo_image_surface_get_stride(source) / 4,
+                              .content = content};
+    const PixelRect clip = _paintRect.Intersect({0, 0, _width, _height});
+    if (clip.IsEmpty()) return true;
+    cairo_surface_flush(_frame);
+    auto* frame = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(_frame));
+    const int alpha = static_cast<int>(std::lround(std::clamp(params.alpha, 0.0, 1.0) * 255));
+    if (!BlitTurned(frame, cairo_image_surface_get_stride(_frame) / 4, clip, turned, toSource, alpha)) return false;
+    cairo_surface_mark_dirty_rectangle(_frame, clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0);
+    return true;
 }
 
 void Renderer::PaintText(const DrawItem& item) {

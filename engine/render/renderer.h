@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/blit.h"
 #include "engine/render/damage.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/ink_layer.h"
@@ -68,9 +69,12 @@ private:
     std::uint64_t Signature(const DrawItem& item, std::uint64_t previousId) const;
     PixelRect BoundsOf(const DrawItem& item);
     void Compare(const DrawList& list);
+    void PaintAround(const DrawList& list, const PixelRect& rect);
     void Paint(const DrawList& list, const PixelRect& rect);
     void PaintBox(const DrawItem& item);
     void PaintText(const DrawItem& item);
+    // A turned picture painted by our own bilinear blit; false when it is Cairo's to paint.
+    bool BlitTurnedBox(const DrawItem& item, cairo_surface_t* source, const BlitParams& params);
     cairo_surface_t* SourceFor(const DrawItem& item);
     void Sweep();
 
@@ -88,6 +92,10 @@ private:
     std::unordered_map<std::uint64_t, Tinted> _tinted;
     std::vector<PixelRect> _itemBounds;  // per item of the current list, clipped by enclosing clips
     std::vector<PixelRect> _clipStack;
+    std::vector<PixelRect> _itemCover;   // per item: device pixels it paints opaque, within its clips
+    std::vector<PixelRect> _coverStack;
+    PixelRect _paintRect;                // the rectangle being painted, the context's only clip...
+    bool _inClip = false;                // ...unless an item's own clips are pushed too
     RenderStats _stats;
 };
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/render/content_map.h"
 
 namespace engine::render {
 
@@ -94,6 +95,7 @@ struct Texture::Data {
         SurfaceRef surface;
     };
     std::vector<Sized> sized;  // most recently used first
+    std::unique_ptr<ContentMap> content;  // rasters whose pixels never changed, once asked for
 
     ~Data() {
         if (svg) g_object_unref(svg);
@@ -308,6 +310,12 @@ void Texture::MarkChanged() {
     if (!_data) return;
     if (!_data->svg) cairo_surface_mark_dirty(_data->raster.surface);
     ++_data->version;
+}
+
+const ContentMap* Texture::Content() const {
+    if (!_data || _data->svg || _data->version != 1) return nullptr;
+    if (!_data->content) _data->content = std::make_unique<ContentMap>(_data->raster.surface);
+    return _data->content.get();
 }
 
 std::uint64_t Texture::Id() const {

@@ -16,6 +16,8 @@
 
 namespace engine::render {
 
+class ContentMap;
+
 // How a scaled or rotated blit samples its source. Cairo's own default costs over 100 frame copies
 // for a full-screen scale, so every texture names one of these two explicitly.
 enum class Filter { Fast, Bilinear };
@@ -71,6 +73,11 @@ public:
     void MarkChanged();
     // Grows whenever the pixels change; caches compare it to know when to redraw.
     std::uint64_t Version() const;
+
+    // Where a raster shows anything, scanned on first use and kept. nullptr for an SVG, an empty
+    // texture, or a raster whose pixels have been changed (GIF frames, screen captures): those
+    // change too often for a scan of every pixel to pay.
+    const ContentMap* Content() const;
 
     // Saves the natural-size raster as PNG; false (and a log line) on failure.
     bool SavePng(const std::filesystem::path& file) const;

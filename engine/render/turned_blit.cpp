@@ -1,0 +1,312 @@
+// The turned blit.
+//
+// For each frame row in the clip the source point moves along a straight line, one step of
+// (xx, yx) per pixel, kept in 16.16 fixed point. The row splits into three parts, found from the
+// line in floating point with a safety margin: pixels whose four taps all lie inside the picture
+// (the interior), pixels whose taps are partly outside (the edges, where outside reads as
+// transparent), and pixels that read nothing. The interior runs in chunks of 16 pixels; a chunk
+// whose taps all fall in empty tiles of the content map is skipped, and the others go four
+// pixels at a time where the four read neighbouring source pixels of one row pair, which is
+// nearly always so for a picture turned by a few degrees at about its own size.
+//
+// Weights have 7 bits, as pixman's bilinear filter has, and the result is composited OVER the
+// frame, so a turned picture looks as it did when Cairo painted it (within a level or two).
+#include "engine/render/turned_blit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine::render {
+
+namespace {
+
+constexpr int WEIGHT_BITS = 7;
+constexpr int WEIGHT_ONE = 1 << WEIGHT_BITS;
+constexpr int CHUNK = 16;
+constexpr int FIXED_BITS = 16;
+constexpr double FIXED_ONE = 65536.0;
+
+int Weight(std::int32_t fixed) {
+    return (fixed >> (FIXED_BITS - WEIGHT_BITS)) & (WEIGHT_ONE - 1);
+}
+
+// The steps k in [0, n) at which a0 + d * k is strictly inside (lo, hi), widened by `grow` steps
+// on each side (negative narrows). [from, to) comes back empty when there is none.
+void Steps(double a0, double d, double lo, double hi, int n, int grow, int& from, int& to) {
+    if (std::fabs(d) < 1e-12) {
+        // A line along the axis: rounding to fixed point must not carry it across the bound.
+        const double slack = grow > 0 ? 0.01 : -0.01;
+        const bool inside = a0 > lo - slack && a0 < hi + slack;
+        from = inside ? 0 : n;
+        to = inside ? n : n;
+        return;
+    }
+    double k1 = (lo - a0) / d, k2 = (hi - a0) / d;
+    if (k1 > k2) std::swap(k1, k2);
+    const double limit = n + 4.0;
+    k1 = std::clamp(k1, -4.0, limit);
+    k2 = std::clamp(k2, -4.0, limit);
+    from = static_cast<int>(std::floor(k1)) + 1 - grow;
+    to = static_cast<int>(std::ceil(k2)) + grow;
+    from = std::clamp(from, 0, n);
+    to = std::clamp(to, from, n);
+}
+
+std::uint32_t Tap(const TurnedSource& s, int x, int y) {
+    if (x < 0 || y < 0 || x >= s.width || y >= s.height) return 0;
+    return s.pixels[static_cast<std::ptrdiff_t>(y) * s.stride + x];
+}
+
+bool ChunkHasContent(const ContentMap& map, std::int32_t ua, std::int32_t ub, std::int32_t va, std::int32_t vb) {
+    constexpr int SHIFT = FIXED_BITS + 4;  // tiles of 16 pixels
+    static_assert(ContentMap::TILE == 16);
+    const int tx0 = std::min(ua, ub) >> SHIFT, tx1 = std::max(ua, ub) >> SHIFT;
+    const int ty0 = std::min(va, vb) >> SHIFT, ty1 = std::max(va, vb) >> SHIFT;
+    for (int ty = ty0; ty <= ty1; ++ty)
+        for (int tx = tx0; tx <= tx1; ++tx)
+            if (map.TileHasContent(tx, ty)) return true;
+    return false;
+}
+
+#if defined(__SSE2__)
+
+// Two pixels per register, 16 bits a channel. a..d are the top-left, top-right, bottom-left and
+// bottom-right taps; wx, wy their weights towards right and bottom, repeated per channel.
+inline __m128i Lerp(__m128i a, __m128i b, __m128i c, __m128i d, __m128i wx, __m128i wy) {
+    const __m128i half = _mm_set1_epi16(WEIGHT_ONE / 2);
+    const auto mix = [&](__m128i p, __m128i q, __m128i w) {
+        return _mm_add_epi16(p, _mm_srai_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(q, p), w), half),
+                                               WEIGHT_BITS));
+    };
+    return mix(mix(a, b, wx), mix(c, d, wx), wy);
+}
+
+// x * a / 255, rounded, for 16-bit lanes.
+inline __m128i Scale255(__m128i x, __m128i a) {
+    __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, a), _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+// Source pixels (four, 8 bits a channel) OVER the destination's.
+inline __m128i Over(__m128i s, __m128i d) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(255);
+    const auto part = [&](__m128i sp, __m128i dp) {
+        __m128i a = _mm_shufflelo_epi16(sp, _MM_SHUFFLE(3, 3, 3, 3));
+        a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+        return Scale255(dp, _mm_sub_epi16(full, a));
+    };
+    const __m128i lo = part(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+    const __m128i hi = part(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+    return _mm_adds_epu8(s, _mm_packus_epi16(lo, hi));
+}
+
+// Writes up to four finished pixels: skips the transparent ones' work and stores opaque ones.
+inline void Put(std::uint32_t* dst, __m128i s, int count) {
+    const __m128i zero = _mm_setzero_si128();
+    if (count == 4) {
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xffff) return;
+        const __m128i alpha = _mm_srli_epi32(s, 24);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))) == 0xffff) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), s);
+            return;
+        }
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), Over(s, d));
+        return;
+    }
+    const auto p = static_cast<std::uint32_t>(_mm_cvtsi128_si32(s));
+    if (p == 0) return;
+    if ((p >> 24) == 255) {
+        *dst = p;
+        return;
+    }
+    const __m128i d = _mm_cvtsi32_si128(static_cast<int>(*dst));
+    *dst = static_cast<std::uint32_t>(_mm_cvtsi128_si32(Over(s, d)));
+}
+
+// One pixel from its four taps.
+inline __m128i One(std::uint32_t tl, std::uint32_t tr, std::uint32_t bl, std::uint32_t br, int fx, int fy,
+                   __m128i alpha, bool fade) {
+    const __m128i zero = _mm_setzero_si128();
+    const auto load = [&](std::uint32_t p) { return _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(p)), zero); };
+    __m128i out = Lerp(load(tl), load(tr), load(bl), load(br), _mm_set1_epi16(static_cast<short>(fx)),
+                       _mm_set1_epi16(static_cast<short>(fy)));
+    if (fade) out = Scale255(out, alpha);
+    return _mm_packus_epi16(out, zero);
+}
+
+// Weights of four pixels' 32-bit fixed coordinates, spread per channel: (pixels 0, 1), (2, 3).
+inline void Spread(__m128i fixed, __m128i& lo, __m128i& hi) {
+    __m128i w = _mm_and_si128(_mm_srli_epi32(fixed, FIXED_BITS - WEIGHT_BITS), _mm_set1_epi32(WEIGHT_ONE - 1));
+    w = _mm_packs_epi32(w, w);
+    w = _mm_unpacklo_epi16(w, w);
+    lo = _mm_unpacklo_epi32(w, w);
+    hi = _mm_unpackhi_epi32(w, w);
+}
+
+#else
+
+inline std::uint32_t One(std::uint32_t tl, std::uint32_t tr, std::uint32_t bl, std::uint32_t br, int fx, int fy,
+                         int alpha) {
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const auto ch = [shift](std::uint32_t p) { return static_cast<int>((p >> shift) & 0xff); };
+        const auto mix = [](int p, int q, int w) { return p + (((q - p) * w + WEIGHT_ONE / 2) >> WEIGHT_BITS); };
+        int v = mix(mix(ch(tl), ch(tr), fx), mix(ch(bl), ch(br), fx), fy);
+        if (alpha < 255) {
+            const int t = v * alpha + 128;
+            v = (t + (t >> 8)) >> 8;
+        }
+        out |= static_cast<std::uint32_t>(std::clamp(v, 0, 255)) << shift;
+    }
+    return out;
+}
+
+inline void Put(std::uint32_t* dst, std::uint32_t s) {
+    if (s == 0) return;
+    const int inverse = 255 - static_cast<int>(s >> 24);
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int t = static_cast<int>((*dst >> shift) & 0xff) * inverse + 128;
+        const int v = static_cast<int>((s >> shift) & 0xff) + ((t + (t >> 8)) >> 8);
+        out |= static_cast<std::uint32_t>(std::min(v, 255)) << shift;
+    }
+    *dst = out;
+}
+
+#endif
+
+}  // namespace
+
+bool BlitTurned(std::uint32_t* frame, int frameStride, const PixelRect& clip, const TurnedSource& source,
+                const cairo_matrix_t& m, int alpha) {
+    if (!frame || !source.pixels || source.width <= 0 || source.height <= 0) return true;
+    if (source.width > 16384 || source.height > 16384 || source.stride < source.width) return false;
+    if (!(std::fabs(m.xx) <= 64 && std::fabs(m.yx) <= 64 && std::fabs(m.xy) <= 64 && std::fabs(m.yy) <= 64))
+        return false;
+    if (!std::isfinite(m.x0) || !std::isfinite(m.y0)) return false;
+    alpha = std::clamp(alpha, 0, 255);
+    if (alpha == 0 || clip.IsEmpty()) return true;
+    const int n = clip.x1 - clip.x0;
+    const double w = source.width, h = source.height;
+    // Interior taps keep a quarter texel from the picture's last pixels: the fixed-point steps
+    // drift by at most an eighth of a texel over a row of 16384 pixels.
+    constexpr double MARGIN = 0.25;
+    const std::int32_t du = static_cast<std::int32_t>(std::lround(m.xx * FIXED_ONE));
+    const std::int32_t dv = static_cast<std::int32_t>(std::lround(m.yx * FIXED_ONE));
+    const ContentMap* content = source.content;
+#if defined(__SSE2__)
+    const bool fade = alpha < 255;
+    const __m128i alpha16 = _mm_set1_epi16(static_cast<short>(alpha));
+    const __m128i uSteps = _mm_set_epi32(3 * du, 2 * du, du, 0);
+    const __m128i vSteps = _mm_set_epi32(3 * dv, 2 * dv, dv, 0);
+#endif
+    for (int y = clip.y0; y < clip.y1; ++y) {
+        // Top-left tap of the first pixel: the pixel centre's source point less half a texel.
+        const double py = y + 0.5, px = clip.x0 + 0.5;
+        const double u0 = m.xx * px + m.xy * py + m.x0 - 0.5;
+        const double v0 = m.yx * px + m.yy * py + m.y0 - 0.5;
+        int touchFrom, touchTo, vFrom, vTo;
+        Steps(u0, m.xx, -1, w, n, 2, touchFrom, touchTo);
+        Steps(v0, m.yx, -1, h, n, 2, vFrom, vTo);
+        touchFrom = std::max(touchFrom, vFrom);
+        touchTo = std::min(touchTo, vTo);
+        if (touchFrom >= touchTo) continue;
+        int inFrom, inTo;
+        Steps(u0, m.xx, MARGIN, w - 1 - MARGIN, n, -1, inFrom, inTo);
+        Steps(v0, m.yx, MARGIN, h - 1 - MARGIN, n, -1, vFrom, vTo);
+        inFrom = std::clamp(std::max(inFrom, vFrom), touchFrom, touchTo);
+        inTo = std::clamp(std::min(inTo, vTo), inFrom, touchTo);
+
+        std::uint32_t* row = frame + static_cast<std::ptrdiff_t>(y) * frameStride + clip.x0;
+        const auto fixedAt = [&](double a0, double d, int k) {
+            return static_cast<std::int32_t>(std::lround((a0 + d * k) * FIXED_ONE));
+        };
+        // Edges: taps outside the picture read as transparent.
+        const auto edge = [&](int from, int to) {
+            std::int32_t u = fixedAt(u0, m.xx, from), v = fixedAt(v0, m.yx, from);
+            for (int k = from; k < to; ++k, u += du, v += dv) {
+                const int iu = u >> FIXED_BITS, iv = v >> FIXED_BITS;
+                const std::uint32_t tl = Tap(source, iu, iv), tr = Tap(source, iu + 1, iv);
+                const std::uint32_t bl = Tap(source, iu, iv + 1), br = Tap(source, iu + 1, iv + 1);
+                if ((tl | tr | bl | br) == 0) continue;
+#if defined(__SSE2__)
+                Put(row + k, One(tl, tr, bl, br, Weight(u), Weight(v), alpha16, fade), 1);
+#else
+                Put(row + k, One(tl, tr, bl, br, Weight(u), Weight(v), alpha));
+#endif
+            }
+        };
+        edge(touchFrom, inFrom);
+        edge(inTo, touchTo);
+
+        std::int32_t u = fixedAt(u0, m.xx, inFrom), v = fixedAt(v0, m.yx, inFrom);
+        for (int k = inFrom; k < inTo;) {
+            const int count = std::min(CHUNK, inTo - k);
+            const std::int32_t uEnd = u + (count - 1) * du, vEnd = v + (count - 1) * dv;
+            if (content && !ChunkHasContent(*content, u, uEnd, v, vEnd)) {
+                k += count;
+                u += count * du;
+                v += count * dv;
+                continue;
+            }
+            int left = count;
+#if defined(__SSE2__)
+            for (; left >= 4; left -= 4, k += 4, u += 4 * du, v += 4 * dv) {
+                const int iu = u >> FIXED_BITS, iv = v >> FIXED_BITS;
+                if (((u + 3 * du) >> FIXED_BITS) - iu == 3 && ((v + 3 * dv) >> FIXED_BITS) == iv) {
+                    const std::uint32_t* r0 = source.pixels + static_cast<std::ptrdiff_t>(iv) * source.stride + iu;
+                    const std::uint32_t* r1 = r0 + source.stride;
+                    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0));
+                    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + 1));
+                    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1));
+                    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + 1));
+                    const __m128i zero = _mm_setzero_si128();
+                    const __m128i any = _mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d));
+                    if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, zero)) == 0xffff) continue;
+                    __m128i wxLo, wxHi, wyLo, wyHi;
+                    Spread(_mm_add_epi32(_mm_set1_epi32(u), uSteps), wxLo, wxHi);
+                    Spread(_mm_add_epi32(_mm_set1_epi32(v), vSteps), wyLo, wyHi);
+                    __m128i lo = Lerp(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero),
+                                      _mm_unpacklo_epi8(c, zero), _mm_unpacklo_epi8(d, zero), wxLo, wyLo);
+                    __m128i hi = Lerp(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero),
+                                      _mm_unpackhi_epi8(c, zero), _mm_unpackhi_epi8(d, zero), wxHi, wyHi);
+                    if (fade) {
+                        lo = Scale255(lo, alpha16);
+                        hi = Scale255(hi, alpha16);
+                    }
+                    Put(row + k, _mm_packus_epi16(lo, hi), 4);
+                    continue;
+                }
+                // Four pixels that do not read one run of neighbours (a strong turn or scale).
+                for (int j = 0; j < 4; ++j) {
+                    const std::int32_t uj = u + j * du, vj = v + j * dv;
+                    const std::uint32_t* p =
+                        source.pixels + static_cast<std::ptrdiff_t>(vj >> FIXED_BITS) * source.stride + (uj >> FIXED_BITS);
+                    if ((p[0] | p[1] | p[source.stride] | p[source.stride + 1]) == 0) continue;
+                    Put(row + k + j, One(p[0], p[1], p[source.stride], p[source.stride + 1], Weight(uj), Weight(vj), alpha16, fade),
+                        1);
+                }
+            }
+#endif
+            for (; left > 0; --left, ++k, u += du, v += dv) {
+                const std::uint32_t* p =
+                    source.pixels + static_cast<std::ptrdiff_t>(v >> FIXED_BITS) * source.stride + (u >> FIXED_BITS);
+                if ((p[0] | p[1] | p[source.stride] | p[source.stride + 1]) == 0) continue;
+#if defined(__SSE2__)
+                Put(row + k, One(p[0], p[1], p[source.stride], p[source.stride + 1], Weight(u), Weight(v), alpha16, fade), 1);
+#else
+                Put(row + k, One(p[0], p[1], p[source.stride], p[source.stride + 1], Weight(u), Weight(v), alpha));
+#endif
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace engine::render

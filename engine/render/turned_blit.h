@@ -1,0 +1,31 @@
+// A bilinear blit of a turned (or scaled) picture straight into an ARGB32 frame: what Cairo does
+// for a pattern with CAIRO_FILTER_BILINEAR and no extend, without pixman's general affine fetch,
+// which costs over a hundred instructions a pixel. Fixed-point taps run only over the pixels the
+// picture covers and step over its empty tiles.
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+
+#include "engine/render/content_map.h"
+#include "engine/render/damage.h"
+
+namespace engine::render {
+
+struct TurnedSource {
+    const std::uint32_t* pixels = nullptr;  // premultiplied ARGB32
+    int width = 0, height = 0;
+    int stride = 0;                       // in pixels
+    const ContentMap* content = nullptr;  // optional: its empty tiles are skipped
+};
+
+// Paints source over the frame (stride in pixels) inside clip. The centre of device pixel (x, y)
+// shows the source point deviceToSource(x + 0.5, y + 0.5), sampled bilinearly from the four
+// nearest pixels; alpha (0..255) fades the picture. False, with nothing painted, for a mapping
+// that fixed-point steps cannot follow (a picture shrunk more than 64 times, sides over 16384):
+// paint that one through Cairo.
+bool BlitTurned(std::uint32_t* frame, int frameStride, const PixelRect& clip, const TurnedSource& source,
+                const cairo_matrix_t& deviceToSource, int alpha);
+
+}  // namespace engine::render
