@@ -24,7 +24,8 @@ ContentMap::ContentMap(cairo_surface_t* raster) {
     };
     int x0 = w, y0 = h, x1 = 0, y1 = 0;
     for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
         const int ty = y / TILE;
         // A sample reads its tap's right and lower neighbours too, so a pixel on a tile's first
         // column or row also counts for the tile before it.

@@ -558,8 +558,9 @@ void Renderer::PaintBox(const DrawItem& item) {
 
 bool Renderer::BlitTurnedBox(const DrawItem& item, cairo_surface_t* source, const BlitParams& params) {
     const cairo_matrix_t& t = item.transform;
-    if ((t.xy == 0 && t.yx == 0) || _inClip || params.filter != Filter::Bilinear || !(params.uv == UvRect{}) ||
-        params.wrap != Wrap::Clamp || cairo_image_surface_get_format(source) != CAIRO_FORMAT_ARGB32)
+    if ((t.xy == 0 && t.yx == 0) || _inClip || params.filter != Filter::Bilinear ||
+        !(params.uv == UvRect{}) || params.wrap != Wrap::Clamp ||
+        cairo_image_surface_get_format(source) != CAIRO_FORMAT_ARGB32)
         return false;
     const int tw = cairo_image_surface_get_width(source), th = cairo_image_surface_get_height(source);
     cairo_matrix_t toBox = t;
@@ -570,17 +571,19 @@ bool Renderer::BlitTurnedBox(const DrawItem& item, cairo_surface_t* source, cons
     cairo_surface_flush(source);
     const ContentMap* content = item.texture->Content();
     if (content && (item.texture->Width() != tw || item.texture->Height() != th)) content = nullptr;
-    const TurnedSource turned{.pixels = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(source)),
-                              .width = tw,
-                              .height = th,
-                              .stride = cairo_image_surface_get_stride(source) / 4,
-                              .content = content};
+    const TurnedSource turned{
+        .pixels = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(source)),
+        .width = tw,
+        .height = th,
+        .stride = cairo_image_surface_get_stride(source) / 4,
+        .content = content};
     const PixelRect clip = _paintRect.Intersect({0, 0, _width, _height});
     if (clip.IsEmpty()) return true;
     cairo_surface_flush(_frame);
     auto* frame = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(_frame));
     const int alpha = static_cast<int>(std::lround(std::clamp(params.alpha, 0.0, 1.0) * 255));
-    if (!BlitTurned(frame, cairo_image_surface_get_stride(_frame) / 4, clip, turned, toSource, alpha)) return false;
+    if (!BlitTurned(frame, cairo_image_surface_get_stride(_frame) / 4, clip, turned, toSource, alpha))
+        return false;
     cairo_surface_mark_dirty_rectangle(_frame, clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0);
     return true;
 }

@@ -92,10 +92,10 @@ private:
     std::unordered_map<std::uint64_t, Tinted> _tinted;
     std::vector<PixelRect> _itemBounds;  // per item of the current list, clipped by enclosing clips
     std::vector<PixelRect> _clipStack;
-    std::vector<PixelRect> _itemCover;   // per item: device pixels it paints opaque, within its clips
+    std::vector<PixelRect> _itemCover;  // per item: device pixels it paints opaque, within its clips
     std::vector<PixelRect> _coverStack;
-    PixelRect _paintRect;                // the rectangle being painted, the context's only clip...
-    bool _inClip = false;                // ...unless an item's own clips are pushed too
+    PixelRect _paintRect;  // the rectangle being painted, the context's only clip...
+    bool _inClip = false;  // ...unless an item's own clips are pushed too
     RenderStats _stats;
 };
 

@@ -94,7 +94,7 @@ struct Texture::Data {
         int width, height;
         SurfaceRef surface;
     };
-    std::vector<Sized> sized;  // most recently used first
+    std::vector<Sized> sized;             // most recently used first
     std::unique_ptr<ContentMap> content;  // rasters whose pixels never changed, once asked for
 
     ~Data() {

@@ -61,7 +61,8 @@ std::uint32_t Tap(const TurnedSource& s, int x, int y) {
     return s.pixels[static_cast<std::ptrdiff_t>(y) * s.stride + x];
 }
 
-bool ChunkHasContent(const ContentMap& map, std::int32_t ua, std::int32_t ub, std::int32_t va, std::int32_t vb) {
+bool ChunkHasContent(const ContentMap& map, std::int32_t ua, std::int32_t ub, std::int32_t va,
+                     std::int32_t vb) {
     constexpr int SHIFT = FIXED_BITS + 4;  // tiles of 16 pixels
     static_assert(ContentMap::TILE == 16);
     const int tx0 = std::min(ua, ub) >> SHIFT, tx1 = std::max(ua, ub) >> SHIFT;
@@ -79,8 +80,8 @@ bool ChunkHasContent(const ContentMap& map, std::int32_t ua, std::int32_t ub, st
 inline __m128i Lerp(__m128i a, __m128i b, __m128i c, __m128i d, __m128i wx, __m128i wy) {
     const __m128i half = _mm_set1_epi16(WEIGHT_ONE / 2);
     const auto mix = [&](__m128i p, __m128i q, __m128i w) {
-        return _mm_add_epi16(p, _mm_srai_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(q, p), w), half),
-                                               WEIGHT_BITS));
+        return _mm_add_epi16(
+            p, _mm_srai_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(q, p), w), half), WEIGHT_BITS));
     };
     return mix(mix(a, b, wx), mix(c, d, wx), wy);
 }
@@ -133,7 +134,9 @@ inline void Put(std::uint32_t* dst, __m128i s, int count) {
 inline __m128i One(std::uint32_t tl, std::uint32_t tr, std::uint32_t bl, std::uint32_t br, int fx, int fy,
                    __m128i alpha, bool fade) {
     const __m128i zero = _mm_setzero_si128();
-    const auto load = [&](std::uint32_t p) { return _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(p)), zero); };
+    const auto load = [&](std::uint32_t p) {
+        return _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(p)), zero);
+    };
     __m128i out = Lerp(load(tl), load(tr), load(bl), load(br), _mm_set1_epi16(static_cast<short>(fx)),
                        _mm_set1_epi16(static_cast<short>(fy)));
     if (fade) out = Scale255(out, alpha);
@@ -142,7 +145,8 @@ inline __m128i One(std::uint32_t tl, std::uint32_t tr, std::uint32_t bl, std::ui
 
 // Weights of four pixels' 32-bit fixed coordinates, spread per channel: (pixels 0, 1), (2, 3).
 inline void Spread(__m128i fixed, __m128i& lo, __m128i& hi) {
-    __m128i w = _mm_and_si128(_mm_srli_epi32(fixed, FIXED_BITS - WEIGHT_BITS), _mm_set1_epi32(WEIGHT_ONE - 1));
+    __m128i w =
+        _mm_and_si128(_mm_srli_epi32(fixed, FIXED_BITS - WEIGHT_BITS), _mm_set1_epi32(WEIGHT_ONE - 1));
     w = _mm_packs_epi32(w, w);
     w = _mm_unpacklo_epi16(w, w);
     lo = _mm_unpacklo_epi32(w, w);
@@ -151,12 +155,14 @@ inline void Spread(__m128i fixed, __m128i& lo, __m128i& hi) {
 
 #else
 
-inline std::uint32_t One(std::uint32_t tl, std::uint32_t tr, std::uint32_t bl, std::uint32_t br, int fx, int fy,
-                         int alpha) {
+inline std::uint32_t One(std::uint32_t tl, std::uint32_t tr, std::uint32_t bl, std::uint32_t br, int fx,
+                         int fy, int alpha) {
     std::uint32_t out = 0;
     for (int shift = 0; shift < 32; shift += 8) {
         const auto ch = [shift](std::uint32_t p) { return static_cast<int>((p >> shift) & 0xff); };
-        const auto mix = [](int p, int q, int w) { return p + (((q - p) * w + WEIGHT_ONE / 2) >> WEIGHT_BITS); };
+        const auto mix = [](int p, int q, int w) {
+            return p + (((q - p) * w + WEIGHT_ONE / 2) >> WEIGHT_BITS);
+        };
         int v = mix(mix(ch(tl), ch(tr), fx), mix(ch(bl), ch(br), fx), fy);
         if (alpha < 255) {
             const int t = v * alpha + 128;
@@ -260,7 +266,8 @@ bool BlitTurned(std::uint32_t* frame, int frameStride, const PixelRect& clip, co
             for (; left >= 4; left -= 4, k += 4, u += 4 * du, v += 4 * dv) {
                 const int iu = u >> FIXED_BITS, iv = v >> FIXED_BITS;
                 if (((u + 3 * du) >> FIXED_BITS) - iu == 3 && ((v + 3 * dv) >> FIXED_BITS) == iv) {
-                    const std::uint32_t* r0 = source.pixels + static_cast<std::ptrdiff_t>(iv) * source.stride + iu;
+                    const std::uint32_t* r0 =
+                        source.pixels + static_cast<std::ptrdiff_t>(iv) * source.stride + iu;
                     const std::uint32_t* r1 = r0 + source.stride;
                     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0));
                     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + 1));
@@ -286,22 +293,30 @@ bool BlitTurned(std::uint32_t* frame, int frameStride, const PixelRect& clip, co
                 // Four pixels that do not read one run of neighbours (a strong turn or scale).
                 for (int j = 0; j < 4; ++j) {
                     const std::int32_t uj = u + j * du, vj = v + j * dv;
-                    const std::uint32_t* p =
-                        source.pixels + static_cast<std::ptrdiff_t>(vj >> FIXED_BITS) * source.stride + (uj >> FIXED_BITS);
+                    const std::uint32_t* p = source.pixels +
+                                             static_cast<std::ptrdiff_t>(vj >> FIXED_BITS) * source.stride +
+                                             (uj >> FIXED_BITS);
                     if ((p[0] | p[1] | p[source.stride] | p[source.stride + 1]) == 0) continue;
-                    Put(row + k + j, One(p[0], p[1], p[source.stride], p[source.stride + 1], Weight(uj), Weight(vj), alpha16, fade),
+                    Put(row + k + j,
+                        One(p[0], p[1], p[source.stride], p[source.stride + 1], Weight(uj), Weight(vj),
+                            alpha16, fade),
                         1);
                 }
             }
 #endif
             for (; left > 0; --left, ++k, u += du, v += dv) {
-                const std::uint32_t* p =
-                    source.pixels + static_cast<std::ptrdiff_t>(v >> FIXED_BITS) * source.stride + (u >> FIXED_BITS);
+                const std::uint32_t* p = source.pixels +
+                                         static_cast<std::ptrdiff_t>(v >> FIXED_BITS) * source.stride +
+                                         (u >> FIXED_BITS);
                 if ((p[0] | p[1] | p[source.stride] | p[source.stride + 1]) == 0) continue;
 #if defined(__SSE2__)
-                Put(row + k, One(p[0], p[1], p[source.stride], p[source.stride + 1], Weight(u), Weight(v), alpha16, fade), 1);
+                Put(row + k,
+                    One(p[0], p[1], p[source.stride], p[source.stride + 1], Weight(u), Weight(v), alpha16,
+                        fade),
+                    1);
 #else
-                Put(row + k, One(p[0], p[1], p[source.stride], p[source.stride + 1], Weight(u), Weight(v), alpha));
+                Put(row + k,
+                    One(p[0], p[1], p[source.stride], p[source.stride + 1], Weight(u), Weight(v), alpha));
 #endif
             }
         }

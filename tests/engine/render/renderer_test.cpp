@@ -225,6 +225,70 @@ TEST(Renderer, SwappingDrawOrderRedrawsTheOverlap) {
     EXPECT_TRUE(SameFrame(renderer.Frame(), fresh.Frame()));
 }
 
+// A layer the size of a picture box that shows only a disc, as an animation layer does.
+Texture DiscLayer(double cx, double cy, double radius) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 200);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgb(cr, 0.85, 0.2, 0.2);
+    cairo_arc(cr, cx, cy, radius, 0, 6.2832);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+    cairo_rectangle(cr, cx - 3, cy, 6, radius * 1.5);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    return Texture::Adopt(s, "disc layer");
+}
+
+TEST(Renderer, ATurningLayerRedrawsAroundWhatItShowsAndNothingUnderAnOpaqueBackdrop) {
+    struct Case {
+        const char* what;
+        double discX, discY;  // in the layer's 200 x 200 pixels
+        long long maxDamagedPixels;
+        int maxItemsDrawn;  // -1: not checked
+    };
+    const Case cases[] = {
+        // The card and the still picture under the backdrop are not painted: only the backdrop
+        // and the layer.
+        {"a disc inside the backdrop", 100, 60, 3000, 2},
+        // The damage pokes out of the backdrop: the strips outside it show the card again.
+        {"a disc over the backdrop's edge", 185, 100, 3000, -1},
+    };
+    Texture star = Texture::Load(DRAWFIX_TEST_DIR "/fixtures/star.svg");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Texture layer = DiscLayer(c.discX, c.discY, 18);
+        const auto build = [&](DrawList& list, double degrees) {
+            list.Clear();  // no full-screen box: the renderer's own background is the ground
+            DrawItem card = Box(2, 200, 500, 680, 680, ui::Color::Hex(0xe0d8c8));
+            card.cornerRadius = 30;
+            list.Add(card);
+            DrawItem still = Box(3, 240, 540, 600, 600, ui::Color::White());
+            still.texture = &star;
+            list.Add(still);
+            list.Add(Box(4, 270, 570, 540, 540, ui::Color::White()));  // a little inside the layer's box
+            DrawItem turned = Box(5, 240, 540, 600, 600, ui::Color::White(), degrees);
+            turned.texture = &layer;
+            list.Add(turned);
+        };
+        DrawList list;
+        Renderer stepped(Fonts(), W, H);
+        stepped.SetBackground(ui::Color::Hex(0xf4efe6));
+        build(list, 2);
+        ASSERT_TRUE(stepped.Render(list));
+        build(list, 3);
+        ASSERT_TRUE(stepped.Render(list));
+        EXPECT_LE(stepped.Stats().pixelsDamaged, c.maxDamagedPixels);
+        if (c.maxItemsDrawn >= 0) {
+            EXPECT_LE(stepped.Stats().itemsDrawn, c.maxItemsDrawn);
+        }
+
+        Renderer fresh(Fonts(), W, H);
+        fresh.SetBackground(ui::Color::Hex(0xf4efe6));
+        ASSERT_TRUE(fresh.Render(list));
+        EXPECT_TRUE(SameFrame(stepped.Frame(), fresh.Frame(), 2));
+    }
+}
+
 TEST(Renderer, CaptureCopiesTheFrameIntoANewTexture) {
     Renderer renderer(Fonts(), W, H);
     DrawList list;
