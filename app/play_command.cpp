@@ -2,6 +2,8 @@
 // that keeps the portrait aspect; F11 toggles full screen, Esc or closing the window quits.
 // `drawfix play --headless [--window WxH] [--frames N] [--shot FRAME:FILE.png]...`: the same without
 // a display, on the fixed step, saving what the given frames show (frame 1 is the first).
+// `--record FILE.json` keeps the window session for `drawfix replay`; its `--shot FRAME:FILE.png`
+// frames are the game scene's, counted as the replay counts them (frame 0 is its first).
 // `--gallery` shows the engine's gallery of widgets live instead of the game.
 #include <charconv>
 #include <cstdio>
@@ -17,7 +19,7 @@ namespace app {
 namespace {
 
 constexpr const char* USAGE =
-    "usage: drawfix play [--data-dir DIR] [--window WxH] [--fullscreen] [--record FILE.json]\n"
+    "usage: drawfix play [--data-dir DIR] [--window WxH] [--fullscreen] [--record FILE.json [--shot FRAME:FILE.png]...]\n"
     "       drawfix play --headless [--window WxH] [--frames N] [--shot FRAME:FILE.png]...\n"
     "       --gallery (either way) shows the engine's gallery of widgets instead of the game\n";
 
@@ -74,8 +76,9 @@ int RunPlayCommand(AppContext& ctx) {
     }
     if (options.headless && !options.record.empty())
         return Bad("--record needs a window (replays run headless)");
-    if (!options.headless && (!options.shots.empty() || options.frames > 0))
-        return Bad("--shot and --frames need --headless");
+    if (!options.headless && options.frames > 0) return Bad("--frames needs --headless");
+    if (!options.headless && !options.shots.empty() && options.record.empty())
+        return Bad("--shot needs --headless, or --record in a window");
     return options.headless ? shell::RunHeadless(options) : shell::RunWindowed(options);
 }
 

@@ -1,9 +1,12 @@
 // `drawfix replay FILE.json [--shot FRAME:FILE.png]...`: plays a recorded session again, headless on
-// the fixed 1/60 s step from the boot scene, pushing each recorded pointer event into the event
-// system before the game-scene frame it was recorded in (positions scaled from the recorded screen
-// to 1080x1920). The wall clock starts at --now, or at a fixed moment, so the same file gives the
-// same log, preferences and shots every time. A shot is taken at the end of its game-scene frame.
-// The run ends 3 s after the last event (or at the last shot).
+// the fixed 1/60 s step from the boot scene, on a screen of the recorded size, pushing each recorded
+// pointer event into the event system before the game-scene frame it was recorded in. The wall
+// clock starts at --now, else at the recording's start, else at a fixed moment, so the same file
+// gives the same log, preferences and shots every time. What a window recording kept beside its
+// pointer (the device's answers, focus and minimise changes, test ads that waited for the viewer's
+// close tap) is played the same way, so its replay is the window session again. A shot is taken at
+// the end of its game-scene frame. The run ends where the recorded session ended, or 3 s after the
+// last event when the file does not say (and at the last shot at the earliest).
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -65,7 +68,9 @@ int RunReplayCommand(AppContext& ctx) {
     auto loaded = game::scenes::SessionRecord::Load(file);
     if (!loaded.ok()) return Bad(loaded.error());
     const game::scenes::SessionRecord record = std::move(loaded).value();
-    auto start = engine::ParseLocalDateTime(ctx.now ? *ctx.now : DEFAULT_START);
+    auto start = ctx.now ? engine::ParseLocalDateTime(*ctx.now)
+                 : record.start ? engine::Result<engine::LocalDateTime>(*record.start)
+                                : engine::ParseLocalDateTime(DEFAULT_START);
     if (!start.ok()) return Bad("--now: " + start.error());
 
     std::error_code ec;
@@ -73,13 +78,26 @@ int RunReplayCommand(AppContext& ctx) {
     if (ec) return Bad("cannot create the data folder: " + ec.message());
     engine::Log::OpenFile(ctx.dataDir / "logs");
     engine::Log::SetStderrLevel(engine::LogLevel::Warning);
-    auto created = shell::Runtime::Create(
-        {.width = 1080, .height = 1920, .realTime = false, .dataDir = ctx.dataDir, .openPrefs = true});
+    // The recorded screen size: the canvas then scales the pointer exactly as it did in the window.
+    auto created = shell::Runtime::Create({.width = record.width,
+                                           .height = record.height,
+                                           .realTime = false,
+                                           .dataDir = ctx.dataDir,
+                                           .openPrefs = true});
     if (!created.ok()) return Bad(created.error());
     std::unique_ptr<shell::Runtime> rt = std::move(created).value();
     rt->Render().Detach();
-    auto installed = game::scenes::GameServices::Install(
-        {.dataDir = ctx.dataDir, .contentDir = {}, .now = start.value(), .windowed = false, .testAds = {}, .adsClosedByViewer = false});
+    std::optional<engine::platform::FixedDeviceInfo> device;
+    if (record.device) device = record.device->ToFixed();
+    // Hand-made files rely on test ads closing after their time; a window recording holds the
+    // viewer's taps on the close control instead.
+    auto installed = game::scenes::GameServices::Install({.dataDir = ctx.dataDir,
+                                                          .contentDir = {},
+                                                          .now = start.value(),
+                                                          .windowed = false,
+                                                          .testAds = {},
+                                                          .adsClosedByViewer = record.adsClosedByViewer,
+                                                          .device = device});
     if (!installed.ok()) return Bad(installed.error());
     std::unique_ptr<game::scenes::GameServices> services = std::move(installed).value();
     engine::Engine& engine = rt->GetEngine();
@@ -92,20 +110,29 @@ int RunReplayCommand(AppContext& ctx) {
             std::fprintf(stderr, "drawfix replay: the game scene did not start\n");
             return EXIT_NOT_FOUND;
         }
+        // `last` is the final frame to run; a recorded length of N frames ran frames 0 to N - 1.
         std::uint64_t last = record.events.empty() ? 0 : record.events.back().frame + SETTLE_FRAMES;
+        if (record.frames) last = *record.frames > 0 ? *record.frames - 1 : 0;
         for (const ReplayShot& s : shots) last = std::max(last, s.frame);
-        const float kx = 1080.0f / static_cast<float>(record.width);
-        const float ky = 1920.0f / static_cast<float>(record.height);
-        std::size_t next = 0;
-        while (frames.Frame() <= last) {
+        std::size_t next = 0, nextApp = 0;
+        while (frames.Frame() <= last && (!record.frames || *record.frames > 0 || !shots.empty())) {
             const std::uint64_t frame = frames.Frame();
+            // Focus and pause reach the game between frames, as the window's events did.
+            for (; nextApp < record.app.size() && record.app[nextApp].frame <= frame; ++nextApp) {
+                const auto& a = record.app[nextApp];
+                if (a.kind == game::scenes::RecordedAppEvent::Kind::Focus) {
+                    engine.SetApplicationFocus(a.value);
+                    if (!a.value) engine::prefs::FlushDirtyPrefs();
+                } else {
+                    engine.SetApplicationPause(a.value);
+                }
+            }
             for (; next < record.events.size() && record.events[next].frame <= frame; ++next) {
                 const auto& e = record.events[next];
-                rt->Ui().Events().Push(
-                    {.action = e.type,
-                     .pointerId = 0,
-                     .position = {e.x * kx, (static_cast<float>(record.height) - e.y) * ky},
-                     .scrollDelta = {}});
+                rt->Ui().Events().Push({.action = e.type,
+                                        .pointerId = e.pointer,
+                                        .position = {e.x, static_cast<float>(record.height) - e.y},
+                                        .scrollDelta = {}});
             }
             engine.Step();
             for (const ReplayShot& s : shots) {

@@ -5,6 +5,13 @@
 // F11 toggles full screen, Esc or closing the window quits. A frame is presented only when the
 // renderer says it changed, or after an expose; the loop waits out the rest of each 1/60 s.
 // Headless: no display, the fixed step, the frame kept off-screen and saved at the shot frames.
+//
+// A recorded window session runs in lockstep, so that its replay is the same game frame for frame:
+// every frame is 1/60 s of game time however long it really took (a slow frame slows the game
+// instead of skipping ahead), the test-ad network and the wall clock run on that same time, the
+// device's answers are read once at the start and kept, and the recording notes the wall clock's
+// start, the device, focus and minimise changes, the viewer closing test ads, and the session's
+// length. Its shots are taken at game-scene frames, as the replay counts them.
 #include "app/shell/play_loop.h"
 
 #include <SDL.h>
@@ -52,11 +59,16 @@ double ResidentMiB() {
 }
 
 // The game's services and scenes, starting at the boot scene; nullptr (and a message) when the
-// stage catalogue has no usable stage.
+// stage catalogue has no usable stage. A recorded session starts with what its head fixed.
 std::unique_ptr<game::scenes::GameServices> ShowFirstScene(Runtime& rt, const PlayOptions& options,
-                                                           bool windowed) {
+                                                           bool windowed,
+                                                           const game::scenes::SessionRecord* head = nullptr) {
     std::optional<engine::LocalDateTime> now;
-    if (options.now) {
+    std::optional<engine::platform::FixedDeviceInfo> device;
+    if (head) {
+        now = head->start;
+        if (head->device) device = head->device->ToFixed();
+    } else if (options.now) {
         auto parsed = engine::ParseLocalDateTime(*options.now);
         if (!parsed.ok()) {
             std::fprintf(stderr, "drawfix play: --now: %s\n", parsed.error().c_str());
@@ -65,7 +77,13 @@ std::unique_ptr<game::scenes::GameServices> ShowFirstScene(Runtime& rt, const Pl
         now = parsed.value();
     }
     auto installed = game::scenes::GameServices::Install(
-        {.dataDir = options.dataDir, .contentDir = {}, .now = now, .windowed = windowed, .testAds = {}, .adsClosedByViewer = false});
+        {.dataDir = options.dataDir,
+         .contentDir = {},
+         .now = now,
+         .windowed = windowed,
+         .testAds = {},
+         .adsClosedByViewer = false,
+         .device = device});
     if (!installed.ok()) {
         std::fprintf(stderr, "drawfix play: %s\n", installed.error().c_str());
         return nullptr;
@@ -78,7 +96,7 @@ void PushPointer(Runtime& rt, const engine::render::Viewport& v, ui::PointerActi
                  double wy, game::scenes::SessionRecorder* recorder = nullptr) {
     double sx = 0, sy = 0;
     v.ToScreen(wx, wy, sx, sy);
-    if (recorder) recorder->Sample(action, static_cast<float>(sx), static_cast<float>(sy));
+    if (recorder) recorder->Sample(action, id, static_cast<float>(sx), static_cast<float>(sy), v.width, v.height);
     rt.Ui().Events().Push({.action = action,
                            .pointerId = id,
                            .position = {static_cast<float>(sx), static_cast<float>(sy)},
@@ -111,9 +129,27 @@ int RunWindowed(const PlayOptions& options) {
         return EXIT_BAD_INPUT;
     }
     engine::render::Viewport viewport = window->GetViewport();
+    const bool recording = !options.record.empty();
+    game::scenes::SessionRecord head;
+    if (recording) {
+        head.width = viewport.width;
+        head.height = viewport.height;
+        if (options.now) {
+            auto parsed = engine::ParseLocalDateTime(*options.now);
+            if (!parsed.ok()) {
+                std::fprintf(stderr, "drawfix play: --now: %s\n", parsed.error().c_str());
+                return EXIT_BAD_INPUT;
+            }
+            head.start = parsed.value();
+        } else {
+            head.start = engine::WallClock().Now();
+        }
+        head.device = game::scenes::RecordedDevice::Of(engine::platform::DesktopDeviceInfo());
+        head.adsClosedByViewer = true;
+    }
     auto created = Runtime::Create({.width = viewport.width,
                                     .height = viewport.height,
-                                    .realTime = true,
+                                    .realTime = !recording,
                                     .dataDir = options.dataDir,
                                     .openPrefs = true},
                                    [&fonts] { return fonts.get(); });
@@ -137,13 +173,12 @@ int RunWindowed(const PlayOptions& options) {
         RegisterGalleryScene(rt.GetEngine());
         rt.GetEngine().LoadScene(GALLERY_SCENE);
     } else {
-        gameServices = ShowFirstScene(rt, options, true);
+        gameServices = ShowFirstScene(rt, options, true, recording ? &head : nullptr);
         if (!gameServices) return EXIT_BAD_INPUT;
     }
     std::unique_ptr<game::scenes::SessionRecorder> recorder;
-    if (!options.record.empty())
-        recorder =
-            std::make_unique<game::scenes::SessionRecorder>(rt.GetEngine(), viewport.width, viewport.height);
+    if (recording) recorder = std::make_unique<game::scenes::SessionRecorder>(rt.GetEngine(), head);
+    int status = EXIT_OK;
 
     constexpr auto FRAME = std::chrono::microseconds(16667);
     bool running = true;
@@ -170,16 +205,20 @@ int RunWindowed(const PlayOptions& options) {
                             window->UpdateViewport();
                             break;
                         case SDL_WINDOWEVENT_FOCUS_GAINED:
+                            if (recorder) recorder->AppFocus(true);
                             rt.GetEngine().SetApplicationFocus(true);
                             break;
                         case SDL_WINDOWEVENT_FOCUS_LOST:
+                            if (recorder) recorder->AppFocus(false);
                             rt.GetEngine().SetApplicationFocus(false);
                             engine::prefs::FlushDirtyPrefs();
                             break;
                         case SDL_WINDOWEVENT_MINIMIZED:
+                            if (recorder) recorder->AppPause(true);
                             rt.GetEngine().SetApplicationPause(true);
                             break;
                         case SDL_WINDOWEVENT_RESTORED:
+                            if (recorder) recorder->AppPause(false);
                             rt.GetEngine().SetApplicationPause(false);
                             break;
                         case SDL_WINDOWEVENT_CLOSE:
@@ -230,7 +269,16 @@ int RunWindowed(const PlayOptions& options) {
             viewport = window->GetViewport();
             rt.Resize(viewport.width, viewport.height);
         }
+        const bool gameFrame = recorder && recorder->Frames().IsCounting();
+        const std::uint64_t frame = recorder ? recorder->Frames().Frame() : 0;
         rt.GetEngine().Step();
+        for (const Shot& s : options.shots) {
+            if (!gameFrame || static_cast<std::uint64_t>(s.frame) != frame) continue;
+            if (!rt.Render().GetRenderer().Capture().SavePng(s.file)) {
+                std::fprintf(stderr, "drawfix play: cannot write the shot '%s'\n", s.file.string().c_str());
+                status = EXIT_BAD_INPUT;
+            }
+        }
         if (window->NeedsPresent()) {
             window->Present(rt.Render().GetRenderer().Frame(), {});
         }
@@ -245,6 +293,7 @@ int RunWindowed(const PlayOptions& options) {
     Log::Info("shell: quitting");
     engine::prefs::FlushDirtyPrefs();
     if (recorder) {
+        recorder->Finish();
         if (auto saved = recorder->Record().Save(options.record); !saved.ok()) {
             std::fprintf(stderr, "drawfix play: cannot write the recording: %s\n", saved.error().c_str());
             return EXIT_BAD_INPUT;
@@ -252,7 +301,7 @@ int RunWindowed(const PlayOptions& options) {
         Log::Info(Format("shell: {} pointer events recorded to {}", recorder->Record().events.size(),
                          options.record.string()));
     }
-    return EXIT_OK;
+    return status;
 }
 
 int RunHeadless(const PlayOptions& options) {

@@ -42,6 +42,9 @@ Texture CaptureScreen() {
         Log::Error("render: screen capture without a renderer; the capture is empty");
         return {};
     }
+    // Replays and autoplay leave the frame loop's rendering out for speed; what the game captures
+    // (the page turn's picture of the screen) must still be this frame.
+    if (!system->IsAttached()) system->RenderNow();
     return system->GetRenderer().Capture();
 }
 

@@ -25,6 +25,7 @@ public:
     // Renders in the engine's render phase until Detach (or destruction).
     void Attach(Engine& engine);
     void Detach();
+    bool IsAttached() const { return _engine != nullptr; }
 
     // Walks the installed UI and renders it now; true when the frame changed.
     bool RenderNow();
@@ -47,7 +48,8 @@ private:
 };
 
 // What the screen shows now, as a new texture of the screen's size (call it at the end of the
-// frame: it reads the frame rendered this frame). Empty, with a log line, when nothing renders.
+// frame: it reads the frame rendered this frame; a renderer kept out of the frame loop, as headless
+// tools keep it, renders the frame first). Empty, with a log line, when nothing renders.
 Texture CaptureScreen();
 
 }  // namespace engine::render

@@ -43,13 +43,15 @@ engine::Result<std::unique_ptr<GameServices>> GameServices::Install(const GameSe
     } else {
         Service<engine::WallClock>::Emplace();
     }
-    if (def.windowed) {
+    if (def.device) {
+        Service<engine::platform::DeviceInfo>::Emplace<engine::platform::FixedDeviceInfo>(*def.device);
+    } else if (def.windowed) {
         Service<engine::platform::DeviceInfo>::Emplace<engine::platform::DesktopDeviceInfo>();
-        Service<engine::platform::Audio>::Emplace<engine::platform::SdlAudio>();
     } else {
         // A headless run is the same on every machine: a fixed device and no sound device.
         Service<engine::platform::DeviceInfo>::Emplace<engine::platform::FixedDeviceInfo>();
     }
+    if (def.windowed) Service<engine::platform::Audio>::Emplace<engine::platform::SdlAudio>();
     // Effects load here, once, before any scene can ask for one (headless runs have no audio).
     game::common::GameSounds::Install();
     Service<engine::platform::Haptics>::Emplace<engine::platform::DesktopHaptics>();

@@ -12,6 +12,7 @@
 
 #include "engine/core/result.h"
 #include "engine/core/wall_clock.h"
+#include "engine/platform/device_info.h"
 #include "game/sdk/desktop/test_ads_config.h"
 #include "game/stage/stage_catalogue.h"
 
@@ -24,6 +25,8 @@ struct GameServicesDef {
     bool windowed = false;                     // a window: real audio and device, ads closed by the viewer
     std::optional<game::sdk::desktop::TestAdsConfig> testAds;  // DATA/test-ads.json when not given
     bool adsClosedByViewer = false;  // headless too: a test ad waits for a tap on its close control
+    // Fixed answers of the device, in a window too: a recorded session and its replay read the same.
+    std::optional<engine::platform::FixedDeviceInfo> device;
 };
 
 class GameServices {

@@ -3,16 +3,28 @@
 // with positions in pixels of that screen, origin top left, and frames counted from the first
 // frame of the game scene (frame 0). A recording is replayed headless on the fixed step, so the
 // same file gives the same game every time.
+//
+// A window recording also keeps what else its session depended on, each key optional, so that
+// hand-made files (screen and events alone) stay what they were:
+//   "start":"2027-01-04T10:00:00"   the wall clock at the start
+//   "adsClosedByViewer":true        test ads waited for a tap on their close control
+//   "device":{"model":..,"os":..,"language":..,"reachability":"ReachableViaLocalAreaNetwork"}
+//   "app":[{"frame":F,"focused":false},{"frame":F,"paused":true}]   focus and minimise changes
+//   "frames":N                      game-scene frames the session ran before it quit
+// and an event may name its pointer ("pointer":-1 is the mouse); one that does not is finger 0.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/result.h"
+#include "engine/core/wall_clock.h"
+#include "engine/platform/device_info.h"
 #include "engine/ui/event_system.h"
 
 namespace game::scenes {
@@ -21,11 +33,35 @@ struct RecordedEvent {
     std::uint64_t frame = 0;
     engine::ui::PointerAction type = engine::ui::PointerAction::Move;  // Down, Move or Up
     float x = 0, y = 0;                                                // pixels, origin top left
+    int pointer = 0;  // "pointer": a finger's id, or engine::ui::MOUSE_POINTER; 0 when not written
+};
+
+// A change of the application's focus or pause, applied before the pointer input of its frame.
+struct RecordedAppEvent {
+    enum class Kind { Focus, Pause };
+    std::uint64_t frame = 0;
+    Kind kind = Kind::Focus;
+    bool value = false;  // focused / paused
+};
+
+// What the device answered during the session (read once at its start).
+struct RecordedDevice {
+    std::string model, os, language;
+    engine::platform::NetworkReachability reachability =
+        engine::platform::NetworkReachability::ReachableViaLocalAreaNetwork;
+
+    static RecordedDevice Of(const engine::platform::DeviceInfo& device);
+    engine::platform::FixedDeviceInfo ToFixed() const;
 };
 
 struct SessionRecord {
     int width = 1080, height = 1920;
     std::vector<RecordedEvent> events;  // in frame order
+    std::optional<engine::LocalDateTime> start;
+    bool adsClosedByViewer = false;
+    std::optional<RecordedDevice> device;
+    std::vector<RecordedAppEvent> app;  // in frame order
+    std::optional<std::uint64_t> frames;
 
     // The error names the file and the field ("events[3].type").
     static engine::Result<SessionRecord> Parse(std::string_view json, const std::string& file);
@@ -55,16 +91,26 @@ private:
     bool _countThisFrame = false;
 };
 
-// Keeps what the player's pointer did during the game scene; Save writes it.
+// Keeps what the player's pointer did during the game scene; Save writes it. `head` gives the
+// screen and what the session fixed at its start (wall clock, device, how ads close).
 class SessionRecorder {
 public:
-    SessionRecorder(engine::Engine& engine, int screenWidth, int screenHeight);
+    SessionRecorder(engine::Engine& engine, SessionRecord head);
 
-    // A sample about to be pushed into the event system (screen pixels, origin lower left).
-    void Sample(engine::ui::PointerAction action, float screenX, float screenY);
+    // A sample about to be pushed into the event system (screen pixels, origin lower left, of a
+    // screen now screenWidth x screenHeight: a resized window's samples are scaled to the first size).
+    void Sample(engine::ui::PointerAction action, int pointer, float screenX, float screenY, int screenWidth,
+                int screenHeight);
+    void AppFocus(bool focused) { App(RecordedAppEvent::Kind::Focus, focused); }
+    void AppPause(bool paused) { App(RecordedAppEvent::Kind::Pause, paused); }
+    // Notes the frames run so far, as the session's length.
+    void Finish() { _record.frames = _frames.Frame(); }
     const SessionRecord& Record() const { return _record; }
+    const GameSceneFrames& Frames() const { return _frames; }
 
 private:
+    void App(RecordedAppEvent::Kind kind, bool value);
+
     GameSceneFrames _frames;
     SessionRecord _record;
 };

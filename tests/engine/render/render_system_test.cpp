@@ -44,6 +44,22 @@ TEST_F(RenderSystemTest, RendersInTheFrameAndACaptureAtTheEndOfTheFrameSeesIt) {
     EXPECT_EQ(render->FramesChanged(), 2u) << "an unchanged frame is not handed on";
 }
 
+TEST_F(RenderSystemTest, ACaptureRendersTheFrameWhenTheRendererIsOutOfTheFrameLoop) {
+    render->Detach();
+    SceneObject& canvas = MakeCanvas();
+    ui::Image* image = ImageBox(canvas, "Red", 0, 0, 1080, 1920).Owner().GetComponent<ui::Image>();
+    image->SetColor(ui::Color::Hex(0xff0000));
+    engine->Step();
+    image->SetColor(ui::Color::Hex(0x00ff00));
+
+    Texture captured;
+    const auto id = engine->AddSystem(FramePhase::EndOfFrame, [&] { captured = CaptureScreen(); });
+    engine->Step();
+    engine->RemoveSystem(id);
+    ASSERT_TRUE(captured.IsValid());
+    EXPECT_EQ(captured.MutablePixels()[0], 0xff00ff00u);
+}
+
 TEST(CaptureScreen, IsEmptyAndSaysWhyWithoutARenderer) {
     LogCapture log;
     EXPECT_FALSE(CaptureScreen().IsValid());
