@@ -3,7 +3,8 @@
 // `drawfix play --headless [--window WxH] [--frames N] [--shot FRAME:FILE.png]...`: the same without
 // a display, on the fixed step, saving what the given frames show (frame 1 is the first).
 // `--record FILE.json` keeps the window session for `drawfix replay`; its `--shot FRAME:FILE.png`
-// frames are the game scene's, counted as the replay counts them (frame 0 is its first).
+// frames are the game scene's, counted as the replay counts them (frame 0 is its first), and
+// `end:FILE.png` is the last frame before quitting, which `drawfix replay --shot end:...` matches.
 // `--gallery` shows the engine's gallery of widgets live instead of the game.
 #include <charconv>
 #include <cstdio>
@@ -64,8 +65,9 @@ int RunPlayCommand(AppContext& ctx) {
             const std::string& value = ctx.args[++i];
             const std::size_t colon = value.find(':');
             shell::Shot shot{0, {}};
-            if (colon == std::string::npos ||
-                !ParseCount(std::string_view(value).substr(0, colon), shot.frame) ||
+            const std::string_view at = std::string_view(value).substr(0, colon);
+            if (at == "end") shot.frame = shell::Shot::AT_END;
+            if (colon == std::string::npos || (at != "end" && !ParseCount(at, shot.frame)) ||
                 colon + 1 >= value.size())
                 return Bad("--shot wants FRAME:FILE.png, got '" + value + "'");
             shot.file = value.substr(colon + 1);
@@ -79,6 +81,9 @@ int RunPlayCommand(AppContext& ctx) {
     if (!options.headless && options.frames > 0) return Bad("--frames needs --headless");
     if (!options.headless && !options.shots.empty() && options.record.empty())
         return Bad("--shot needs --headless, or --record in a window");
+    for (const shell::Shot& s : options.shots)
+        if (options.headless && s.frame == shell::Shot::AT_END)
+            return Bad("--shot end: is for a recorded window session; give a frame number");
     return options.headless ? shell::RunHeadless(options) : shell::RunWindowed(options);
 }
 

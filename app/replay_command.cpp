@@ -27,7 +27,8 @@ namespace app {
 namespace {
 
 constexpr const char* USAGE =
-    "usage: drawfix replay FILE.json [--shot FRAME:FILE.png]... [--data-dir DIR] [--now T]\n";
+    "usage: drawfix replay FILE.json [--shot FRAME:FILE.png]... [--data-dir DIR] [--now T]\n"
+    "       --shot end:FILE.png is the last frame of the session\n";
 constexpr const char* DEFAULT_START = "2027-01-04T10:00:00";  // a fixed Monday morning
 constexpr int SETTLE_FRAMES = 180;
 
@@ -39,6 +40,7 @@ int Bad(const std::string& message) {
 struct ReplayShot {
     std::uint64_t frame;
     std::filesystem::path file;
+    bool atEnd = false;  // the session's last frame, whatever its number
 };
 
 }  // namespace
@@ -52,12 +54,13 @@ int RunReplayCommand(AppContext& ctx) {
             const std::string& v = ctx.args[++i];
             const std::size_t colon = v.find(':');
             std::uint64_t frame = 0;
+            const bool atEnd = colon != std::string::npos && v.compare(0, colon, "end") == 0;
             const auto r =
                 std::from_chars(v.data(), v.data() + (colon == std::string::npos ? 0 : colon), frame);
-            if (colon == std::string::npos || r.ec != std::errc() || r.ptr != v.data() + colon ||
+            if (colon == std::string::npos || (!atEnd && (r.ec != std::errc() || r.ptr != v.data() + colon)) ||
                 colon + 1 >= v.size())
-                return Bad("--shot wants FRAME:FILE.png, got '" + v + "'");
-            shots.push_back({frame, v.substr(colon + 1)});
+                return Bad("--shot wants FRAME:FILE.png or end:FILE.png, got '" + v + "'");
+            shots.push_back({frame, v.substr(colon + 1), atEnd});
         } else if (file.empty() && !arg.empty() && arg[0] != '-') {
             file = arg;
         } else {
@@ -113,7 +116,10 @@ int RunReplayCommand(AppContext& ctx) {
         // `last` is the final frame to run; a recorded length of N frames ran frames 0 to N - 1.
         std::uint64_t last = record.events.empty() ? 0 : record.events.back().frame + SETTLE_FRAMES;
         if (record.frames) last = *record.frames > 0 ? *record.frames - 1 : 0;
-        for (const ReplayShot& s : shots) last = std::max(last, s.frame);
+        for (ReplayShot& s : shots) {
+            if (s.atEnd) s.frame = last;
+            last = std::max(last, s.frame);
+        }
         std::size_t next = 0, nextApp = 0;
         while (frames.Frame() <= last && (!record.frames || *record.frames > 0 || !shots.empty())) {
             const std::uint64_t frame = frames.Frame();

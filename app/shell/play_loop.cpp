@@ -292,6 +292,13 @@ int RunWindowed(const PlayOptions& options) {
     }
     Log::Info("shell: quitting");
     engine::prefs::FlushDirtyPrefs();
+    for (const Shot& s : options.shots) {
+        if (s.frame != Shot::AT_END || !recorder) continue;
+        if (!rt.Render().GetRenderer().Capture().SavePng(s.file)) {
+            std::fprintf(stderr, "drawfix play: cannot write the shot '%s'\n", s.file.string().c_str());
+            status = EXIT_BAD_INPUT;
+        }
+    }
     if (recorder) {
         recorder->Finish();
         if (auto saved = recorder->Record().Save(options.record); !saved.ok()) {

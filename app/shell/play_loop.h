@@ -10,7 +10,8 @@
 namespace app::shell {
 
 struct Shot {
-    int frame;                   // 1 = the first frame
+    static constexpr int AT_END = -1;  // the last frame of a recorded window session
+    int frame;                   // 1 = the first frame (a recorded window session: its game-scene frame)
     std::filesystem::path file;  // PNG
 };
 
