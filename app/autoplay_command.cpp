@@ -100,7 +100,7 @@ int RunAutoplayCommand(AppContext& ctx) {
         game::stage::ClearedStageLevel::SetValue(fromLevel - 1);
         engine::prefs::FlushDirtyPrefs();
     }
-    auto installed = game::scenes::GameServices::Install({.dataDir = ctx.dataDir, .contentDir = {}, .now = now, .windowed = false, .testAds = {}, .adsClosedByViewer = false, .device = {}});
+    auto installed = game::scenes::GameServices::Install({.dataDir = ctx.dataDir, .contentDir = {}, .now = now, .windowed = false, .testAds = {}, .adsClosedByViewer = false});
     if (!installed.ok()) return Bad(installed.error());
     std::unique_ptr<game::scenes::GameServices> services = std::move(installed).value();
     engine::Engine& engine = rt->GetEngine();

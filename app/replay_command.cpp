@@ -85,6 +85,7 @@ int RunReplayCommand(AppContext& ctx) {
     auto created = shell::Runtime::Create({.width = record.width,
                                            .height = record.height,
                                            .realTime = false,
+                                           .lockstep = true,
                                            .dataDir = ctx.dataDir,
                                            .openPrefs = true});
     if (!created.ok()) return Bad(created.error());

@@ -11,7 +11,7 @@
 // instead of skipping ahead), the test-ad network and the wall clock run on that same time, the
 // device's answers are read once at the start and kept, and the recording notes the wall clock's
 // start, the device, focus and minimise changes, the viewer closing test ads, and the session's
-// length. Its shots are taken at game-scene frames, as the replay counts them.
+// length; a download lands in the frame after it started (the window waits for it there). Its shots are taken at game-scene frames, as the replay counts them.
 #include "app/shell/play_loop.h"
 
 #include <SDL.h>
@@ -150,6 +150,7 @@ int RunWindowed(const PlayOptions& options) {
     auto created = Runtime::Create({.width = viewport.width,
                                     .height = viewport.height,
                                     .realTime = !recording,
+                                    .lockstep = recording,
                                     .dataDir = options.dataDir,
                                     .openPrefs = true},
                                    [&fonts] { return fonts.get(); });

@@ -32,6 +32,7 @@ engine::Result<std::unique_ptr<Runtime>> Runtime::Create(const RuntimeDef& def, 
     r->_render = &Service<engine::render::RenderSystem>::Emplace(*r->_fonts, def.width, def.height);
     engine::EngineDef engineDef;
     if (def.realTime) engineDef.driver = std::make_unique<engine::RealTimeDriver>();
+    engineDef.lockstep = def.lockstep;
     r->_engine = &Service<engine::Engine>::Emplace(std::move(engineDef));
 #ifdef DRAWFIX_RUNTIME_TWEENS
     Service<engine::tween::TweenSystem>::Emplace(*r->_engine);

@@ -19,6 +19,7 @@ namespace app::shell {
 struct RuntimeDef {
     int width = 1080, height = 1920;  // frame (screen) pixels
     bool realTime = false;            // the window's clock; fixed 1/60 s steps otherwise
+    bool lockstep = false;            // a recorded session or its replay (EngineDef::lockstep)
     std::filesystem::path dataDir;    // where prefs.sqlite lives
     bool openPrefs = false;
 };

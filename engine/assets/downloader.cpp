@@ -292,6 +292,7 @@ void Downloader::WorkerLoop() {
             job->result.emplace(std::move(result));
             _finished.push_back(std::move(job));
         }
+        _settled.notify_all();
     }
 }
 
@@ -320,7 +321,14 @@ std::size_t Downloader::DeliverFinished() {
 void Downloader::AttachTo(Engine& engine) {
     Detach();
     _engine = &engine;
-    _systemId = engine.AddSystem(FramePhase::Messages, [this] { DeliverFinished(); });
+    const bool lockstep = engine.IsLockstep();
+    _systemId = engine.AddSystem(FramePhase::Messages, [this, lockstep] {
+        if (lockstep) {
+            std::unique_lock lock(_mutex);
+            _settled.wait(lock, [this] { return _stopping || (_queued.empty() && _running.empty()); });
+        }
+        DeliverFinished();
+    });
 }
 
 void Downloader::Detach() {

@@ -66,7 +66,9 @@ public:
     // frame). Returns how many ran.
     std::size_t DeliverFinished();
     // Delivers at the start of each of `engine`'s frames (its message phase) until Detach or the
-    // downloader's end; detach before the engine goes if the downloader outlives it.
+    // downloader's end; detach before the engine goes if the downloader outlives it. A lockstep
+    // engine's frame first waits for every download started before it, so each lands in the frame
+    // after the one that started it, however long the transfer took.
     void AttachTo(Engine& engine);
     void Detach();
     // Downloads started and not yet delivered or cancelled.
@@ -86,6 +88,7 @@ private:
     std::uint64_t _systemId = 0;
     mutable std::mutex _mutex;
     std::condition_variable _wake;
+    std::condition_variable _settled;  // a job left the running list
     std::deque<std::shared_ptr<Job>> _queued;
     std::vector<std::shared_ptr<Job>> _running;
     std::vector<std::shared_ptr<Job>> _finished;

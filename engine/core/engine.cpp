@@ -59,6 +59,7 @@ constexpr int MAX_FIXED_STEPS_PER_FRAME = 8;
 Engine::Engine(EngineDef def)
     : _driver(def.driver ? std::move(def.driver) : std::make_unique<FixedStepDriver>()), _scheduler(_time) {
     _time.fixedDeltaTime = def.fixedDeltaTime > 0 ? def.fixedDeltaTime : 0.02f;
+    _lockstep = def.lockstep;
     _activeOwned = std::make_unique<Scene>(*this, def.firstSceneName);
     _activeOwned->_loaded = true;
     _active = _activeOwned.get();

@@ -59,6 +59,9 @@ struct EngineDef {
     std::unique_ptr<TimeDriver> driver = nullptr;  // fixed 1/60 s steps when empty
     float fixedDeltaTime = 0.02f;                  // seconds per fixed step
     std::string firstSceneName = "Main";           // the empty scene the engine starts with
+    // A recorded session or its replay: work that would land in whichever frame a worker finishes
+    // it (downloads) lands in a fixed frame instead, waited for if need be.
+    bool lockstep = false;
 };
 
 class Engine {
@@ -90,6 +93,7 @@ public:
     // --- time
     const Time& GetTime() const { return _time; }
     TimeDriver& Driver() const { return *_driver; }
+    bool IsLockstep() const { return _lockstep; }
     void SetTimeScale(float scale) { _time.timeScale = scale; }
     task::Scheduler& Scheduler() { return _scheduler; }
 
@@ -180,6 +184,7 @@ private:
     void CompactComponents();
 
     std::unique_ptr<TimeDriver> _driver;
+    bool _lockstep = false;
     Time _time;
     double _fixedAccumulator = 0;
     task::Scheduler _scheduler;

@@ -26,7 +26,7 @@ struct GameServicesDef {
     std::optional<game::sdk::desktop::TestAdsConfig> testAds;  // DATA/test-ads.json when not given
     bool adsClosedByViewer = false;  // headless too: a test ad waits for a tap on its close control
     // Fixed answers of the device, in a window too: a recorded session and its replay read the same.
-    std::optional<engine::platform::FixedDeviceInfo> device;
+    std::optional<engine::platform::FixedDeviceInfo> device = std::nullopt;
 };
 
 class GameServices {

@@ -102,6 +102,28 @@ TEST_F(DownloaderTest, AnAttachedDownloaderDeliversAtTheStartOfAFrame) {
     downloader.Detach();
 }
 
+TEST_F(DownloaderTest, ALockstepEngineWaitsInTheNextFrameForADownloadItStarted) {
+    server.Add("/late", [](const LocalHttpServer::Connection& c) {
+        c.Sleep(std::chrono::milliseconds(200));
+        c.Send("HTTP/1.1 200 OK\r\nContent-Length: 4\r\nConnection: close\r\n\r\nlate");
+    });
+    engine::Engine eng(engine::EngineDef{.lockstep = true});
+    Downloader downloader;
+    downloader.AttachTo(eng);
+    eng.Step();
+    std::uint64_t deliveredInFrame = 0;
+    std::string body;
+    downloader.Start(server.Url("/late"), [&](Result<Downloaded> r) {
+        ASSERT_TRUE(r.ok()) << r.error();
+        deliveredInFrame = eng.GetTime().frameCount;
+        body = Text(r->bytes);
+    });
+    eng.Step();
+    EXPECT_EQ(deliveredInFrame, 2u) << "a replay must see the download in the same frame every run";
+    EXPECT_EQ(body, "late");
+    downloader.Detach();
+}
+
 TEST_F(DownloaderTest, AnswersEachAddressWithItsBodyOrAClearError) {
     struct Case {
         std::string url;
