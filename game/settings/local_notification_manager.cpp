@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/core/engine.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/service.h"
+#include "engine/core/wall_clock.h"
 #include "engine/platform/device_info.h"
 #include "game/sdk/korvo_sdk_manager.h"
 #include "game/settings/local_notification_schedule.h"
@@ -98,6 +100,12 @@ std::array<ReminderTime, 7> CommonReminderTimes(const engine::LocalDateTime& now
 }
 
 void LocalNotificationManager::OnAwake() {
+    // A recorded session and its replays must pick the same reminder texts: on a lockstep engine
+    // the wall clock, which the recording fixes, seeds the pick.
+    if (GetEngine().IsLockstep()) {
+        const auto* clock = engine::Service<engine::WallClock>::TryGet();
+        if (clock) SeedRandom(static_cast<std::uint32_t>(static_cast<std::int64_t>(clock->NowEpochSeconds())));
+    }
     RegisterLocalNotification();
 }
 
