@@ -20,7 +20,8 @@ namespace app {
 namespace {
 
 constexpr const char* USAGE =
-    "usage: drawfix play [--data-dir DIR] [--window WxH] [--fullscreen] [--record FILE.json [--shot FRAME:FILE.png]...]\n"
+    "usage: drawfix play [--data-dir DIR] [--window WxH] [--fullscreen]\n"
+    "                    [--record FILE.json [--shot FRAME|end:FILE.png]...]\n"
     "       drawfix play --headless [--window WxH] [--frames N] [--shot FRAME:FILE.png]...\n"
     "       --gallery (either way) shows the engine's gallery of widgets instead of the game\n";
 

@@ -57,8 +57,8 @@ int RunReplayCommand(AppContext& ctx) {
             const bool atEnd = colon != std::string::npos && v.compare(0, colon, "end") == 0;
             const auto r =
                 std::from_chars(v.data(), v.data() + (colon == std::string::npos ? 0 : colon), frame);
-            if (colon == std::string::npos || (!atEnd && (r.ec != std::errc() || r.ptr != v.data() + colon)) ||
-                colon + 1 >= v.size())
+            if (colon == std::string::npos ||
+                (!atEnd && (r.ec != std::errc() || r.ptr != v.data() + colon)) || colon + 1 >= v.size())
                 return Bad("--shot wants FRAME:FILE.png or end:FILE.png, got '" + v + "'");
             shots.push_back({frame, v.substr(colon + 1), atEnd});
         } else if (file.empty() && !arg.empty() && arg[0] != '-') {
@@ -71,7 +71,7 @@ int RunReplayCommand(AppContext& ctx) {
     auto loaded = game::scenes::SessionRecord::Load(file);
     if (!loaded.ok()) return Bad(loaded.error());
     const game::scenes::SessionRecord record = std::move(loaded).value();
-    auto start = ctx.now ? engine::ParseLocalDateTime(*ctx.now)
+    auto start = ctx.now        ? engine::ParseLocalDateTime(*ctx.now)
                  : record.start ? engine::Result<engine::LocalDateTime>(*record.start)
                                 : engine::ParseLocalDateTime(DEFAULT_START);
     if (!start.ok()) return Bad("--now: " + start.error());

@@ -11,7 +11,8 @@
 // instead of skipping ahead), the test-ad network and the wall clock run on that same time, the
 // device's answers are read once at the start and kept, and the recording notes the wall clock's
 // start, the device, focus and minimise changes, the viewer closing test ads, and the session's
-// length; a download lands in the frame after it started (the window waits for it there). Its shots are taken at game-scene frames, as the replay counts them.
+// length; a download lands in the frame after it started (the window waits for it there). Its
+// shots are taken at game-scene frames, as the replay counts them.
 #include "app/shell/play_loop.h"
 
 #include <SDL.h>
@@ -60,9 +61,9 @@ double ResidentMiB() {
 
 // The game's services and scenes, starting at the boot scene; nullptr (and a message) when the
 // stage catalogue has no usable stage. A recorded session starts with what its head fixed.
-std::unique_ptr<game::scenes::GameServices> ShowFirstScene(Runtime& rt, const PlayOptions& options,
-                                                           bool windowed,
-                                                           const game::scenes::SessionRecord* head = nullptr) {
+std::unique_ptr<game::scenes::GameServices> ShowFirstScene(
+    Runtime& rt, const PlayOptions& options, bool windowed,
+    const game::scenes::SessionRecord* head = nullptr) {
     std::optional<engine::LocalDateTime> now;
     std::optional<engine::platform::FixedDeviceInfo> device;
     if (head) {
@@ -76,14 +77,13 @@ std::unique_ptr<game::scenes::GameServices> ShowFirstScene(Runtime& rt, const Pl
         }
         now = parsed.value();
     }
-    auto installed = game::scenes::GameServices::Install(
-        {.dataDir = options.dataDir,
-         .contentDir = {},
-         .now = now,
-         .windowed = windowed,
-         .testAds = {},
-         .adsClosedByViewer = false,
-         .device = device});
+    auto installed = game::scenes::GameServices::Install({.dataDir = options.dataDir,
+                                                          .contentDir = {},
+                                                          .now = now,
+                                                          .windowed = windowed,
+                                                          .testAds = {},
+                                                          .adsClosedByViewer = false,
+                                                          .device = device});
     if (!installed.ok()) {
         std::fprintf(stderr, "drawfix play: %s\n", installed.error().c_str());
         return nullptr;
@@ -96,7 +96,8 @@ void PushPointer(Runtime& rt, const engine::render::Viewport& v, ui::PointerActi
                  double wy, game::scenes::SessionRecorder* recorder = nullptr) {
     double sx = 0, sy = 0;
     v.ToScreen(wx, wy, sx, sy);
-    if (recorder) recorder->Sample(action, id, static_cast<float>(sx), static_cast<float>(sy), v.width, v.height);
+    if (recorder)
+        recorder->Sample(action, id, static_cast<float>(sx), static_cast<float>(sy), v.width, v.height);
     rt.Ui().Events().Push({.action = action,
                            .pointerId = id,
                            .position = {static_cast<float>(sx), static_cast<float>(sy)},

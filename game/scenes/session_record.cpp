@@ -45,7 +45,8 @@ const engine::platform::NetworkReachability REACHABILITIES[] = {
 };
 
 engine::Result<RecordedDevice> ParseDevice(const json& d, const std::string& at) {
-    if (!d.is_object()) return engine::Error(at + ": an object of model, os, language and reachability is needed");
+    if (!d.is_object())
+        return engine::Error(at + ": an object of model, os, language and reachability is needed");
     RecordedDevice device;
     for (auto [key, field] : {std::pair{"model", &device.model}, std::pair{"os", &device.os},
                               std::pair{"language", &device.language}}) {
@@ -88,7 +89,8 @@ engine::Result<std::vector<RecordedAppEvent>> ParseAppEvents(const json& list, c
             return engine::Error(at + ": one of \"focused\" or \"paused\" is needed");
         auto value = focused != e.end() ? focused : paused;
         if (!value->is_boolean())
-            return engine::Error(at + (focused != e.end() ? ".focused" : ".paused") + ": true or false is needed");
+            return engine::Error(at + (focused != e.end() ? ".focused" : ".paused") +
+                                 ": true or false is needed");
         ev.kind = focused != e.end() ? RecordedAppEvent::Kind::Focus : RecordedAppEvent::Kind::Pause;
         ev.value = value->get<bool>();
         out.push_back(ev);

@@ -104,7 +104,8 @@ void LocalNotificationManager::OnAwake() {
     // the wall clock, which the recording fixes, seeds the pick.
     if (GetEngine().IsLockstep()) {
         const auto* clock = engine::Service<engine::WallClock>::TryGet();
-        if (clock) SeedRandom(static_cast<std::uint32_t>(static_cast<std::int64_t>(clock->NowEpochSeconds())));
+        if (clock)
+            SeedRandom(static_cast<std::uint32_t>(static_cast<std::int64_t>(clock->NowEpochSeconds())));
     }
     RegisterLocalNotification();
 }
