@@ -94,9 +94,11 @@ for r in replay1 replay2; do
   diff <(prefs "$work/window") <(prefs "$work/$r") >"$work/prefs.diff" || { cat "$work/prefs.diff"; fail "$r ends with other preferences"; }
 done
 
-# The game's lines: the shell's own (timings, memory, the recording) are the window's alone.
-game_lines() { grep -v -e '^. shell: ' "$1"; }
+# The game's log lines: the shell's own (timings, memory, the recording) are the window's alone,
+# and what else reaches the window's stderr (a sanitizer's summary) is no log line.
+game_lines() { grep -E '^[IWE] ' "$1" | grep -v -e '^. shell: ' || true; }
 game_lines "$log" >"$work/window.lines"
+grep -q "level_end: {level: 5, stage_id: 11," "$work/window.lines" || fail "the window's game lines lack its success"
 for r in replay1 replay2; do
   game_lines "$work/$r/logs/drawfix.log" >"$work/$r.lines"
   diff "$work/window.lines" "$work/$r.lines" >"$work/lines.diff" || { head -n 20 "$work/lines.diff"; fail "$r logged another game"; }
