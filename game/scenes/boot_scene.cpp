@@ -6,6 +6,7 @@
 #include "game/scenes/game_scene.h"
 #include "game/scenes/scene_parts.h"
 #include "game/scenes/ui_pictures.h"
+#include "game/services/game_analytics_event_sender.h"
 #include "game/services/remote_config_data_store.h"
 #include "game/stage/load_scene_script.h"
 
@@ -15,6 +16,10 @@ namespace ui = engine::ui;
 
 void BuildBootScene(engine::Scene& scene) {
     scene.CreateObject("RemoteConfigDataStore").AddComponent<game::services::RemoteConfigDataStore>();
+    // The analytics and attribution services' start-up objects; they stay for the whole run.
+    scene.CreateObject("GameAnalyticsInitializer").AddComponent<game::services::GameAnalyticsInitializer>();
+    scene.CreateObject("FirebaseIntializer").AddComponent<game::services::FirebaseIntializer>();
+    scene.CreateObject("TenjinManager").AddComponent<game::services::TenjinManager>();
 
     engine::SceneObject& canvasObject = scene.CreateObject("Canvas");
     canvasObject.AddComponent<ui::Canvas>();

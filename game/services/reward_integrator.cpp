@@ -1,8 +1,16 @@
 #include "game/services/reward_integrator.h"
 
 #include "game/services/interstitial_timer.h"
+#include "game/settings/notification_manager.h"
 
 namespace game::services {
+
+namespace {
+// The reminders' manager is told whenever the game's own ad layer puts an ad on screen.
+void MarkAdForNotifications() {
+    if (auto* notifications = game::settings::NotificationManager::Instance()) notifications->_IsAd = true;
+}
+}  // namespace
 
 void RewardIntegrator::OnStart() {
     SetMask(false);
@@ -18,6 +26,7 @@ engine::task::Task RewardIntegrator::Wait(bool RewardIntegrator::*flag, std::fun
 }
 
 void RewardIntegrator::ShowReward(std::function<void()> onReceivedReward) {
+    MarkAdForNotifications();
     SetMask(true);
     _subscriber.Stop();
     _received = false;
@@ -32,6 +41,7 @@ void RewardIntegrator::ShowInterstitial(std::function<void()> onReceived) {
         return;
     }
     SetMask(true);
+    MarkAdForNotifications();
     _receivedINT = false;
     _subscriberINST = StartTask(Wait(&RewardIntegrator::_receivedINT, std::move(onReceived)));
     timer->StartTimer();

@@ -72,6 +72,8 @@ void LoadSceneScript::OnUpdate() {
     _amount += GetEngine().GetTime().deltaTime * speed;
 }
 
+// The SDK's two hand-over callbacks each hold one handler, and the boot script is the only one that
+// ever sets them, so clearing a callback is how it takes itself off.
 void LoadSceneScript::OnKorvoInit() {
     if (auto* tools = game::sdk::KVTools::Instance()) tools->onAgreeHander = nullptr;
     engine::Handle<LoadSceneScript> self(this);

@@ -13,6 +13,8 @@
 #include "game/services/i_ad_manager.h"
 #include "game/services/interstitial_timer.h"
 #include "game/services/remote_config_data_store.h"
+#include "game/services/reward_integrator.h"
+#include "game/settings/notification_manager.h"
 
 namespace {
 
@@ -93,6 +95,45 @@ TEST(InterstitialTimer, CanShowOnlyAfterTheInterval) {
     EXPECT_FALSE(timer.CanShow() && scene.engine->GetTime().time - timer.startedTime <= 25);
     scene.engine->StepSeconds(0.1);
     EXPECT_TRUE(timer.CanShow());
+}
+
+// The game's own ad waiters: the mask shows while one is pending, the reminders' manager hears of
+// every ad put on screen, and an interstitial the interval forbids calls back at once.
+TEST(RewardIntegrator, WaitsUnderTheMaskAndTellsTheRemindersOfEachAd) {
+    Scene scene;
+    auto& timer = scene.engine->CreateObject("Timer").AddComponent<game::services::InterstitialTimer>();
+    auto& notifications =
+        scene.engine->CreateObject("Notifications").AddComponent<game::settings::NotificationManager>();
+    engine::SceneObject& mask = scene.engine->CreateObject("Mask");
+    auto& integrator = scene.engine->CreateObject("Integrator").AddComponent<game::services::RewardIntegrator>();
+    integrator._AdMask = engine::Handle<engine::SceneObject>(mask);
+    scene.engine->StepSeconds(30);
+    ASSERT_FALSE(mask.IsActiveSelf());
+
+    int rewarded = 0;
+    integrator.ShowReward([&] { ++rewarded; });
+    EXPECT_TRUE(mask.IsActiveSelf());
+    EXPECT_TRUE(notifications._IsAd);
+    scene.engine->StepFrames(3);
+    EXPECT_EQ(rewarded, 0);
+    integrator._received = true;
+    scene.engine->StepFrames(2);
+    EXPECT_EQ(rewarded, 1);
+
+    notifications._IsAd = false;
+    int shown = 0;
+    ASSERT_TRUE(timer.CanShow());
+    integrator.ShowInterstitial([&] { ++shown; });
+    EXPECT_TRUE(notifications._IsAd);
+    EXPECT_FALSE(timer.CanShow());  // the interval starts again
+    integrator._receivedINT = true;
+    scene.engine->StepFrames(2);
+    EXPECT_EQ(shown, 1);
+
+    notifications._IsAd = false;
+    integrator.ShowInterstitial([&] { ++shown; });
+    EXPECT_EQ(shown, 2);  // within the interval: at once, and no ad
+    EXPECT_FALSE(notifications._IsAd);
 }
 
 TEST(AdUnits, AnAbsentOrEmptyIdIsNoUnit) {
