@@ -2,7 +2,7 @@
 # A window session recorded with --record on a private Xvfb display, played with xdotool from level
 # 5: the paid hint through its rewarded video, the answer line, Next, the coin flight and the
 # interstitial into level 6, both ads closed by a click on their close control. Two headless
-# replays of the recording end with the window's preferences, its game log lines and its last
+# replays of the recording end with the window's preferences, game log lines, analytics and last
 # frame, and with each other's exactly.
 set -euo pipefail
 drawfix=${1:?usage: replay_window.sh DRAWFIX}
@@ -104,6 +104,12 @@ for r in replay1 replay2; do
   diff "$work/window.lines" "$work/$r.lines" >"$work/lines.diff" || { head -n 20 "$work/lines.diff"; fail "$r logged another game"; }
 done
 
+# The analytics lines carry the wall clock, which the recording started where the window did.
+for r in replay1 replay2; do
+  for f in "$work"/window/analytics/*.jsonl; do
+    cmp -s "$f" "$work/$r/analytics/$(basename "$f")" || fail "$r wrote other analytics in $(basename "$f")"
+  done
+done
 cmp -s "$work/replay1.png" "$work/replay2.png" || fail "the two replays end on different frames"
 # The window drew its frames one after the other, the replay draws its last at once: allow the odd
 # edge pixel.
