@@ -12,7 +12,7 @@
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/platform/device_info.h"
-#include "game/sdk/ad_audio.h"
+#include "game/sdk/audio_adaper.h"
 #include "game/sdk/korvo_analytics_manager.h"
 #include "game/sdk/korvo_online_param.h"
 #include "game/sdk/korvo_sdk_adapter.h"
@@ -204,16 +204,16 @@ void KorvoAdManager::ShowInterstitial(std::function<void(KorvoIntersitialStatus)
         switch (status) {
             case KorvoIntersitialStatus::FAIL:
             case KorvoIntersitialStatus::CLOSE:
-                AdAudio::Resume();
+                AudioAdaper::Reset();
                 if (callback) callback(status);
-                AdAudio::Resume();
+                AudioAdaper::SetGameSound();
                 self->LoadInterstitial();
                 if (status == KorvoIntersitialStatus::FAIL)
                     Analytics().LogEventByUmeng(Event_Sort_KRInner_iv_ad_show_failed,
                                                 Event_Type_KRInner_ad_position, place);
                 break;
             case KorvoIntersitialStatus::SHOW:
-                AdAudio::Pause();
+                AudioAdaper::Pause();
                 Log::Info("[KorvoAdManager] UMENG 插屏SHOW上报");
                 Analytics().LogEventByUmeng(Event_Sort_KRInner_iv_ad_show, Event_Type_KRInner_ad_position,
                                             place);
@@ -244,12 +244,13 @@ bool KorvoAdManager::ShowVideo(std::function<void(KorvoVideoStatus)> _callback,
         KorvoAdManager* self = KorvoAdManager::Instance();
         switch (status) {
             case KorvoVideoStatus::FAIL:
-                AdAudio::Resume();
+                // A video that fails after it showed would otherwise leave the game silent.
+                AudioAdaper::SetGameSound();
                 Analytics().LogEventByUmeng(Event_Sort_KRInner_rv_ad_show_fail,
                                             Event_Type_KRInner_ad_position, place);
                 break;
             case KorvoVideoStatus::SHOW:
-                AdAudio::Pause();
+                AudioAdaper::Pause();
                 Log::Info("UMENG 播激励视频上报打点");
                 Analytics().LogEventByUmeng(Event_Sort_KRInner_rv_ad_show, Event_Type_KRInner_ad_position,
                                             place);
@@ -258,7 +259,7 @@ bool KorvoAdManager::ShowVideo(std::function<void(KorvoVideoStatus)> _callback,
                 self->IncreateVideoAndIntersitialShowCount(true);
                 break;
             case KorvoVideoStatus::CLOSE:
-                AdAudio::Resume();
+                AudioAdaper::SetGameSound();
                 self->LoadVideo();
                 break;
             case KorvoVideoStatus::SUCCESS:

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
@@ -29,8 +30,18 @@ public:
     void OKOnClick() {}
 };
 
+// One promoted game as the tile's data lists it. Only the name label and the remote address are
+// driven today; the list stays for a tile that rotates through several games.
+struct OurGameVideoDataSet {
+    std::string AppName;
+    std::string URL_Android;
+    std::string URL_iOS;
+    const std::string& URL() const { return URL_Android; }
+};
+
 class OurGamesVideoClip final : public engine::Component {
 public:
+    std::vector<OurGameVideoDataSet> _ourGameDatas;
     engine::Handle<engine::ui::TextLabel> _appName;
     int index = 0;
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "game/common/scene_singleton.h"
 
@@ -58,6 +59,7 @@ public:
 
     static constexpr std::array<std::int32_t, 8> _timeList = {12, 24, 48, 72, 96, 120, 144, 168};  // hours
     bool _IsAd = false;  // set whenever the game's own ad layer starts an ad; nothing reads it
+    std::vector<NotificationContent> _contents;  // empty: the texts come from _push and its siblings
 
     void DoNotification(int afterHour, int afterMinute, std::string_view title, std::string_view body) {
         (void)afterHour;
