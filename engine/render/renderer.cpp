@@ -6,7 +6,12 @@
 //    damage: a stroke that grew damages its new segment only.
 //    A picture whose raster is mostly transparent (an animation layer the size of the picture
 //    box) damages only the bounds of what it shows.
-// 2. Paint: inside each damaged rectangle the background is cleared and every item that
+// 2. Scroll: when everything inside a clip that still shows moved by the same whole number of
+//    pixels, and what lies under the clip is one opaque plain box (or the background), the
+//    clip's old pixels are copied to their new place instead. Then only the strip that came
+//    into view, the items that changed inside, and whatever else overlaps the clip are damaged.
+//    A scrolling list thus repaints a strip a frame, not its whole window.
+// 3. Paint: inside each damaged rectangle the background is cleared and every item that
 //    touches the rectangle is painted again, in list order, through its clips. Where an opaque
 //    plain box covers a whole rectangle, nothing under it is painted; a rectangle that such a
 //    box covers in large part is cut into the covered part and the strips around it, so that a
@@ -17,9 +22,11 @@
 #include "engine/render/renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 
 #include "engine/core/log.h"
 #include "engine/render/content_map.h"
@@ -174,11 +181,16 @@ void Renderer::SetBackground(ui::Color color) {
     _damage.AddAll();
 }
 
-std::uint64_t Renderer::Signature(const DrawItem& item, std::uint64_t previousKey) const {
+std::uint64_t Renderer::Look(const DrawItem& item, std::uint64_t previousKey) const {
     Hasher h;
     h.Add(item.kind);
     h.Add(previousKey);  // a change of draw order changes what lies on top
-    h.Add(item.transform);
+    // The transform without its translation, which the record keeps beside: a moved item with
+    // the same look can be moved as pixels.
+    h.Add(item.transform.xx);
+    h.Add(item.transform.yx);
+    h.Add(item.transform.xy);
+    h.Add(item.transform.yy);
     h.Add(item.width);
     h.Add(item.height);
     switch (item.kind) {
@@ -256,32 +268,68 @@ PixelRect Renderer::BoundsOf(const DrawItem& item) {
     return {};
 }
 
+namespace {
+
+bool Near(double a, double b) {
+    return std::fabs(a - b) < 1e-4;
+}
+
+PixelRect Shifted(const PixelRect& r, int dx, int dy) {
+    return {r.x0 + dx, r.y0 + dy, r.x1 + dx, r.y1 + dy};
+}
+
+// The whole pixels that an axis-aligned box covers exactly, or false when its edges fall between
+// pixels (then a copy of its pixels would not be what a repaint gives).
+bool WholePixels(const DrawItem& item, PixelRect& out) {
+    const cairo_matrix_t& m = item.transform;
+    if (m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0) return false;
+    const double v[4] = {m.x0, m.y0, m.x0 + m.xx * item.width, m.y0 + m.yy * item.height};
+    for (double each : v)
+        if (!Near(each, std::round(each)) || std::fabs(each) > 1e8) return false;
+    out = {static_cast<int>(std::lround(v[0])), static_cast<int>(std::lround(v[1])),
+           static_cast<int>(std::lround(v[2])), static_cast<int>(std::lround(v[3]))};
+    return true;
+}
+
+}  // namespace
+
 void Renderer::Compare(const DrawList& list) {
     ++_frameNumber;
     const auto& items = list.Items();
+    _items.resize(items.size());
     _itemBounds.resize(items.size());
     _itemCover.resize(items.size());
     _clipStack.clear();
     _coverStack.clear();
+    _openClips.clear();
     std::uint64_t previousKey = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const DrawItem& item = items[i];
-        const std::uint64_t key = KeyOf(item);
+        ItemState& state = _items[i];
+        state = {};
+        state.key = KeyOf(item);
         if (item.kind == DrawItem::Kind::PopClip) {
             if (!_clipStack.empty()) _clipStack.pop_back();
             if (!_coverStack.empty()) _coverStack.pop_back();
             _itemBounds[i] = {};
             _itemCover[i] = {};
+            if (!_openClips.empty()) {
+                ItemState& push = _items[static_cast<std::size_t>(_openClips.back())];
+                push.now.end = static_cast<std::int32_t>(i);
+                if (!push.duplicate) _records[push.key].end = push.now.end;
+                _openClips.pop_back();
+            }
             continue;
         }
         // Bring the kept state up to date first: its bounds depend on it.
         if (item.kind == DrawItem::Kind::Text) {
-            _text[key].Update(_fonts, item.text, item.style, item.width, item.height);
+            _text[state.key].Update(_fonts, item.text, item.style, item.width, item.height);
         } else if (item.kind == DrawItem::Kind::Ink && item.line) {
-            _ink[key].Sync(*item.line, item.transform, _width, _height, _damage);
+            _ink[state.key].Sync(*item.line, item.transform, _width, _height, _damage);
         }
         PixelRect bounds = BoundsOf(item);
-        if (!_clipStack.empty()) bounds = bounds.Intersect(_clipStack.back());
+        state.clipped = !_clipStack.empty();
+        if (state.clipped) bounds = bounds.Intersect(_clipStack.back());
         if (bounds.IsEmpty()) bounds = {};
         _itemBounds[i] = bounds;
         // Inside a clip an item covers no more than the clip lets through; inside a turned clip
@@ -293,61 +341,238 @@ void Renderer::Compare(const DrawList& list) {
         if (item.kind == DrawItem::Kind::PushClip) {
             _clipStack.push_back(bounds);
             _coverStack.push_back(cover);
+            _openClips.push_back(static_cast<std::int32_t>(i));
         }
 
-        const std::uint64_t signature = Signature(item, previousKey);
-        previousKey = key;
-        Record& record = _records[key];
-        if (record.seen == _frameNumber) {
-            // The same object twice in one list: nothing to compare with, so it is always drawn.
-            _damage.Add(bounds);
-        } else if (record.seen == 0) {
-            _damage.Add(bounds);
-        } else if (record.signature != signature ||
-                   (item.kind != DrawItem::Kind::Ink && !(record.bounds == bounds))) {
-            _damage.Add(record.bounds);
-            _damage.Add(bounds);
-        } else if (item.kind == DrawItem::Kind::Ink && !(record.bounds == bounds) && !_clipStack.empty()) {
-            // A clip around a line moved: what the layer reported is not what shows.
-            _damage.Add(record.bounds);
-            _damage.Add(bounds);
-        }
-        record.signature = signature;
-        record.bounds = bounds;
-        record.seen = _frameNumber;
+        state.now = {.look = Look(item, previousKey),
+                     .tx = item.transform.x0,
+                     .ty = item.transform.y0,
+                     .bounds = bounds,
+                     .index = static_cast<std::int32_t>(i),
+                     .end = static_cast<std::int32_t>(items.size()),  // until its PopClip shows up
+                     .seen = _frameNumber};
+        previousKey = state.key;
+        Record& record = _records[state.key];
+        // The same object twice in one list has nothing to compare with, so it is always drawn.
+        state.duplicate = record.seen == _frameNumber;
+        state.existed = record.seen != 0 && !state.duplicate;
+        if (state.existed) state.before = record;
+        if (!state.duplicate) record = state.now;
     }
+    _scrolling = !_damage.IsAll() && FindScroll(list, _scroll);
+    DamageItems(list);
     Sweep();
+}
+
+bool Renderer::MovedWithScroll(std::size_t i) const {
+    const ItemState& s = _items[i];
+    const auto at = static_cast<std::int32_t>(i);
+    return _scrolling && at > _scroll.begin && at < _scroll.end && s.existed &&
+           s.before.index > _scroll.oldBegin && s.before.index < _scroll.oldEnd &&
+           s.before.look == s.now.look && Near(s.now.tx - s.before.tx, _scroll.dx) &&
+           Near(s.now.ty - s.before.ty, _scroll.dy);
+}
+
+bool Renderer::FindScroll(const DrawList& list, Scroll& scroll) const {
+    const auto& items = list.Items();
+    for (std::size_t c = 0; c < items.size(); ++c) {
+        const ItemState& clip = _items[c];
+        // A clip of its own at the top level, which stayed where it was.
+        if (items[c].kind != DrawItem::Kind::PushClip || clip.clipped || !clip.existed) continue;
+        if (clip.before.look != clip.now.look || clip.before.tx != clip.now.tx ||
+            clip.before.ty != clip.now.ty || !(clip.before.bounds == clip.now.bounds))
+            continue;
+        PixelRect rect;
+        if (!WholePixels(items[c], rect)) continue;
+        rect = rect.Intersect({0, 0, _width, _height});
+        if (rect.IsEmpty()) continue;
+        scroll = {.rect = rect,
+                  .begin = static_cast<std::int32_t>(c),
+                  .end = clip.now.end,
+                  .oldBegin = clip.before.index,
+                  .oldEnd = clip.before.end};
+        // Only boxes and texts inside, each once. The offset is the one that moved the most
+        // pixels in view: rows being dropped this frame may still show at their old place.
+        struct Candidate {
+            int dx = 0, dy = 0;
+            long long area = 0;
+        };
+        std::array<Candidate, 4> candidates{};
+        std::size_t candidateCount = 0;
+        bool plain = true;
+        const std::size_t end = std::min(static_cast<std::size_t>(scroll.end), items.size());
+        for (std::size_t i = c + 1; i < end && plain; ++i) {
+            const ItemState& s = _items[i];
+            const DrawItem::Kind kind = items[i].kind;
+            if (kind == DrawItem::Kind::Ink || kind == DrawItem::Kind::Particles || s.duplicate)
+                plain = false;
+            if (kind == DrawItem::Kind::PopClip || !s.existed || s.before.look != s.now.look) continue;
+            if (s.before.index <= scroll.oldBegin || s.before.index >= scroll.oldEnd) continue;
+            const long long area = s.now.bounds.Intersect(rect).Area();
+            const double dx = s.now.tx - s.before.tx, dy = s.now.ty - s.before.ty;
+            if (area == 0 || !Near(dx, std::round(dx)) || !Near(dy, std::round(dy)) ||
+                std::fabs(dx) >= rect.x1 - rect.x0 || std::fabs(dy) >= rect.y1 - rect.y0)
+                continue;
+            const int idx = static_cast<int>(std::lround(dx)), idy = static_cast<int>(std::lround(dy));
+            std::size_t k = 0;
+            while (k < candidateCount && (candidates[k].dx != idx || candidates[k].dy != idy)) ++k;
+            if (k == candidateCount) {
+                if (candidateCount == candidates.size()) continue;
+                candidates[candidateCount++] = {idx, idy, 0};
+            }
+            candidates[k].area += area;
+        }
+        const Candidate* best = nullptr;
+        for (std::size_t k = 0; k < candidateCount; ++k)
+            if (!best || candidates[k].area > best->area) best = &candidates[k];
+        const bool found = best && (best->dx != 0 || best->dy != 0);
+        if (found) {
+            scroll.dx = best->dx;
+            scroll.dy = best->dy;
+        }
+        if (!plain || !found) continue;
+        // A clip inside that stayed would cut the moved pixels in the wrong place.
+        for (std::size_t i = c + 1; i < end && plain; ++i) {
+            if (items[i].kind != DrawItem::Kind::PushClip) continue;
+            const ItemState& s = _items[i];
+            plain = s.existed && s.before.look == s.now.look && Near(s.now.tx - s.before.tx, scroll.dx) &&
+                    Near(s.now.ty - s.before.ty, scroll.dy);
+        }
+        if (!plain) continue;
+        // Under it: the topmost opaque plain box that covers it, kept as it was, or the background.
+        for (std::size_t j = c; j-- > 0;) {
+            const ItemState& s = _items[j];
+            const DrawItem::Kind kind = items[j].kind;
+            if (kind == DrawItem::Kind::PushClip || kind == DrawItem::Kind::PopClip) continue;
+            // What lies between it and the clip is damaged where the copy moved it.
+            if (!s.now.bounds.Intersects(rect) || !Contains(_itemCover[j], rect)) continue;
+            if (s.existed && s.before.look == s.now.look && s.before.tx == s.now.tx &&
+                s.before.ty == s.now.ty && s.before.index < scroll.oldBegin) {
+                scroll.backdrop = static_cast<std::int32_t>(j);
+                scroll.oldBackdrop = s.before.index;
+            } else {
+                plain = false;  // a new or changed cover damages the whole clip anyway
+            }
+            break;
+        }
+        if (plain) return true;
+    }
+    return false;
+}
+
+void Renderer::DamageOld(const PixelRect& bounds, std::int32_t index) {
+    if (!_scrolling || !bounds.Intersects(_scroll.rect)) {
+        _damage.Add(bounds);
+        return;
+    }
+    // Its old pixels inside the clip were moved along with the rest.
+    if (index > _scroll.oldBackdrop)
+        _damage.Add(Shifted(bounds.Intersect(_scroll.rect), _scroll.dx, _scroll.dy).Intersect(_scroll.rect));
+    if (!Contains(_scroll.rect, bounds)) _damage.Add(bounds);
+}
+
+void Renderer::DamageItems(const DrawList& list) {
+    const auto& items = list.Items();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
+        const ItemState& s = _items[i];
+        if (item.kind == DrawItem::Kind::PopClip || MovedWithScroll(i)) continue;
+        const bool moved = s.before.look != s.now.look || s.before.tx != s.now.tx || s.before.ty != s.now.ty;
+        const bool boundsChanged = !(s.before.bounds == s.now.bounds);
+        if (!s.existed) {
+            _damage.Add(s.now.bounds);
+        } else if (moved || (item.kind != DrawItem::Kind::Ink && boundsChanged) ||
+                   (item.kind == DrawItem::Kind::Ink && boundsChanged && s.clipped)) {
+            // A line reports its own damage, except when a clip around it moved: what the layer
+            // reported is then not what shows.
+            DamageOld(s.before.bounds, s.before.index);
+            _damage.Add(s.now.bounds);
+        } else if (_scrolling && item.kind != DrawItem::Kind::PushClip) {
+            // Unchanged, but the copy moved what it showed inside the clip.
+            if (static_cast<std::int32_t>(i) > _scroll.backdrop)
+                _damage.Add(s.now.bounds.Intersect(_scroll.rect));
+            if (s.before.index > _scroll.oldBackdrop && s.before.bounds.Intersects(_scroll.rect))
+                _damage.Add(Shifted(s.before.bounds.Intersect(_scroll.rect), _scroll.dx, _scroll.dy)
+                                .Intersect(_scroll.rect));
+        }
+    }
+    if (!_scrolling) return;
+    // What came into view from outside the clip.
+    const PixelRect& r = _scroll.rect;
+    if (_scroll.dy > 0) _damage.Add({r.x0, r.y0, r.x1, r.y0 + _scroll.dy});
+    if (_scroll.dy < 0) _damage.Add({r.x0, r.y1 + _scroll.dy, r.x1, r.y1});
+    if (_scroll.dx > 0) _damage.Add({r.x0, r.y0, r.x0 + _scroll.dx, r.y1});
+    if (_scroll.dx < 0) _damage.Add({r.x1 + _scroll.dx, r.y0, r.x1, r.y1});
 }
 
 void Renderer::Sweep() {
     for (auto it = _records.begin(); it != _records.end();) {
         if (it->second.seen != _frameNumber) {
-            _damage.Add(it->second.bounds);
+            DamageOld(it->second.bounds, it->second.index);
             _ink.erase(it->first);
             _text.erase(it->first);
-            if (auto t = _tinted.find(it->first); t != _tinted.end()) {
-                cairo_surface_destroy(t->second.surface);
-                _tinted.erase(t);
-            }
             it = _records.erase(it);
         } else {
             ++it;
         }
     }
+    // Tinted copies are shared by look, so they outlive the items that used them; past a budget
+    // the least recently painted go first.
+    const auto size = [](cairo_surface_t* s) {
+        return static_cast<std::size_t>(cairo_image_surface_get_stride(s)) *
+               static_cast<std::size_t>(cairo_image_surface_get_height(s));
+    };
+    std::size_t bytes = 0;
+    for (const auto& [key, t] : _tinted) bytes += size(t.surface);
+    while (bytes > TINT_BUDGET_BYTES && !_tinted.empty()) {
+        auto oldest = _tinted.begin();
+        for (auto it = _tinted.begin(); it != _tinted.end(); ++it)
+            if (it->second.seen < oldest->second.seen) oldest = it;
+        bytes -= size(oldest->second.surface);
+        cairo_surface_destroy(oldest->second.surface);
+        _tinted.erase(oldest);
+    }
+}
+
+void Renderer::ShiftPixels() {
+    const PixelRect& r = _scroll.rect;
+    const PixelRect to = r.Intersect(Shifted(r, _scroll.dx, _scroll.dy));
+    if (to.IsEmpty()) return;
+    cairo_surface_flush(_frame);
+    unsigned char* data = cairo_image_surface_get_data(_frame);
+    const std::ptrdiff_t stride = cairo_image_surface_get_stride(_frame);
+    const std::size_t bytes = static_cast<std::size_t>(to.x1 - to.x0) * 4;
+    const auto at = [&](int x, int y) { return data + y * stride + static_cast<std::ptrdiff_t>(x) * 4; };
+    // Rows go in the order that never reads a row already written.
+    if (_scroll.dy > 0) {
+        for (int y = to.y1 - 1; y >= to.y0; --y)
+            std::memmove(at(to.x0, y), at(to.x0 - _scroll.dx, y - _scroll.dy), bytes);
+    } else {
+        for (int y = to.y0; y < to.y1; ++y)
+            std::memmove(at(to.x0, y), at(to.x0 - _scroll.dx, y - _scroll.dy), bytes);
+    }
+    cairo_surface_mark_dirty_rectangle(_frame, to.x0, to.y0, to.x1 - to.x0, to.y1 - to.y0);
+    _stats.pixelsScrolled = to.Area();
 }
 
 bool Renderer::Render(const DrawList& list) {
     Compare(list);
     _stats = {};
     _damaged.clear();
-    if (_damage.IsEmpty()) return false;
-    for (const PixelRect& r : _damage.Rects(_width, _height)) _damaged.push_back(r);
-    _damage.Clear();
-    for (const PixelRect& r : _damaged) {
+    if (_damage.IsAll()) _scrolling = false;
+    if (_damage.IsEmpty() && !_scrolling) return false;
+    if (_scrolling) {
+        ShiftPixels();
+        _damaged.push_back(_scroll.rect);
+    }
+    const std::vector<PixelRect>& rects = _damage.Rects(_width, _height);
+    for (const PixelRect& r : rects) {
         PaintAround(list, r);
         _stats.pixelsDamaged += r.Area();
+        if (!_scrolling || !Contains(_scroll.rect, r)) _damaged.push_back(r);
     }
-    _stats.rects = static_cast<int>(_damaged.size());
+    _stats.rects = static_cast<int>(rects.size());
+    _damage.Clear();
     cairo_surface_flush(_frame);
     return !_damaged.empty();
 }
@@ -479,12 +704,9 @@ cairo_surface_t* Renderer::SourceFor(const DrawItem& item) {
     h.Add(item.color.r);
     h.Add(item.color.g);
     h.Add(item.color.b);
-    Tinted& tinted = _tinted[KeyOf(item)];
-    if (tinted.key != h.h || !tinted.surface) {
-        if (tinted.surface) cairo_surface_destroy(tinted.surface);
-        tinted.surface = CreateTinted(source, item.color);
-        tinted.key = h.h;
-    }
+    Tinted& tinted = _tinted[h.h];
+    if (!tinted.surface) tinted.surface = CreateTinted(source, item.color);
+    tinted.seen = _frameNumber;
     return tinted.surface;
 }
 
