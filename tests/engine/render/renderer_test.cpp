@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "engine/render/font_library.h"
 #include "tests/engine/render/golden.h"
@@ -286,6 +287,114 @@ TEST(Renderer, ATurningLayerRedrawsAroundWhatItShowsAndNothingUnderAnOpaqueBackd
         fresh.SetBackground(ui::Color::Hex(0xf4efe6));
         ASSERT_TRUE(fresh.Render(list));
         EXPECT_TRUE(SameFrame(stepped.Frame(), fresh.Frame(), 2));
+    }
+}
+
+// A list in a clip over a backdrop, as the album draws it: rows of tinted pictures with a
+// caption, scrolled by `scroll` canvas units (three units are one pixel of these frames).
+struct ListScene {
+    Texture star = Texture::Load(DRAWFIX_TEST_DIR "/fixtures/star.svg");
+    DrawList list;
+    double scroll = 0;
+    bool backdrop = true, under = false, over = false;
+    int first = 0, last = 6;  // the rows that exist
+    int recoloured = -1;      // a row drawn in another colour
+    ui::Color backdropColor = ui::Color::Hex(0xf4efe6);
+    std::string captions[16];
+
+    void Build() {
+        list.Clear();
+        if (backdrop) list.Add(Box(1, 0, 0, 1080, 1920, backdropColor));
+        if (under) list.Add(Box(2, 0, 1350, 300, 300, ui::Color::Hex(0x3d7ad6)));  // across the clip's top
+        DrawItem clip = Box(10, 60, 300, 960, 1200, ui::Color::White());
+        clip.kind = DrawItem::Kind::PushClip;
+        list.Add(clip);
+        for (int k = first; k <= last; ++k) {
+            const double y = 1500 - (k + 1) * 330 + scroll;
+            DrawItem cell = Box(100 + k, 90, y, 420, 300,
+                                k == recoloured ? ui::Color::Hex(0xff8080) : ui::Color::Hex(0xc8c8c8, 0.5f));
+            cell.texture = &star;
+            list.Add(cell);
+            captions[k] = "第" + std::to_string(k + 1) + "天";
+            DrawItem caption = Box(200 + k, 540, y, 420, 300, ui::Color::Hex(0x2b2d42));
+            caption.kind = DrawItem::Kind::Text;
+            caption.text = captions[k];
+            caption.style = TextStyle{.font = "Default", .size = 60};
+            list.Add(caption);
+        }
+        DrawItem pop;
+        pop.kind = DrawItem::Kind::PopClip;
+        pop.id = 10;
+        list.Add(pop);
+        if (over)
+            list.Add(
+                Box(3, 900, 1400, 180, 180, ui::Color::Hex(0xe84a5f, 0.8f)));  // across the clip's corner
+    }
+};
+
+TEST(Renderer, AListThatSlidesByWholePixelsIsMovedAndMatchesAFullRedraw) {
+    struct Case {
+        const char* what;
+        void (*setUp)(ListScene&);
+        void (*change)(ListScene&);
+        bool moved;  // the frame is moved as pixels rather than painted
+    };
+    const auto none = [](ListScene&) {};
+    const Case cases[] = {
+        {"slides up by ten pixels", none, [](ListScene& s) { s.scroll += 30; }, true},
+        {"slides down while a row changes colour", none,
+         [](ListScene& s) {
+             s.scroll -= 60;
+             s.recoloured = 2;
+         },
+         true},
+        {"slides while a row leaves and a new one comes", none,
+         [](ListScene& s) {
+             s.scroll += 330;
+             s.first = 1;
+             s.last = 7;
+         },
+         true},
+        {"slides under a badge across its corner", [](ListScene& s) { s.over = true; },
+         [](ListScene& s) { s.scroll += 30; }, true},
+        {"slides over a box that lies between the backdrop and the clip",
+         [](ListScene& s) { s.under = true; }, [](ListScene& s) { s.scroll += 30; }, true},
+        {"slides with the badge going away", [](ListScene& s) { s.over = true; },
+         [](ListScene& s) {
+             s.scroll += 30;
+             s.over = false;
+         },
+         true},
+        {"slides on the bare background", [](ListScene& s) { s.backdrop = false; },
+         [](ListScene& s) { s.scroll += 30; }, true},
+        {"slides by a third of a pixel", none, [](ListScene& s) { s.scroll += 1; }, false},
+        {"slides while the backdrop changes colour", none,
+         [](ListScene& s) {
+             s.scroll += 30;
+             s.backdropColor = ui::Color::Hex(0xffffff);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ListScene scene;
+        c.setUp(scene);
+        scene.Build();
+        Renderer stepped(Fonts(), W, H);
+        ASSERT_TRUE(stepped.Render(scene.list));
+        c.change(scene);
+        scene.Build();
+        ASSERT_TRUE(stepped.Render(scene.list));
+        if (c.moved) {
+            EXPECT_GT(stepped.Stats().pixelsScrolled, 0);
+            EXPECT_LT(stepped.Stats().pixelsDamaged, 320 * 400 / 2)
+                << "a moved list paints a strip, not its window";
+        } else {
+            EXPECT_EQ(stepped.Stats().pixelsScrolled, 0);
+        }
+        Renderer fresh(Fonts(), W, H);
+        ASSERT_TRUE(fresh.Render(scene.list));
+        EXPECT_TRUE(SameFrame(stepped.Frame(), fresh.Frame(), 0));
     }
 }
 
