@@ -36,6 +36,14 @@ bool RenderSystem::RenderNow() {
     return true;
 }
 
+void RenderSystem::PrepareAhead(SceneObject& root) {
+    const ui::UiSystem* ui = ui::FindUi();
+    if (!ui) return;
+    _builder.BuildAhead(*ui, root, _renderer.Width(), _renderer.Height(), _aheadList);
+    _renderer.Prepare(_aheadList);
+    _aheadList.Clear();
+}
+
 Texture CaptureScreen() {
     RenderSystem* system = Service<RenderSystem>::TryGet();
     if (!system) {

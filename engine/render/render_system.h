@@ -30,6 +30,10 @@ public:
     // Walks the installed UI and renders it now; true when the frame changed.
     bool RenderNow();
 
+    // Gets ready what `root` will show when it is shown (a hidden panel): its pictures are
+    // rasterised now, at the size they will be drawn, instead of in the frame that opens it.
+    void PrepareAhead(SceneObject& root);
+
     Renderer& GetRenderer() { return _renderer; }
     const DrawList& LastList() const { return _list; }
     // Called after a frame that changed, with the renderer (its frame and damaged rectangles).
@@ -40,7 +44,7 @@ public:
 
 private:
     Renderer _renderer;
-    DrawList _list;
+    DrawList _list, _aheadList;
     UiDrawListBuilder _builder;
     Engine* _engine = nullptr;
     Engine::SystemId _system = 0;

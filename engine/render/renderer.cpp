@@ -710,6 +710,24 @@ cairo_surface_t* Renderer::SourceFor(const DrawItem& item) {
     return tinted.surface;
 }
 
+void Renderer::Prepare(const DrawList& list) {
+    ++_frameNumber;  // counts as use, so the tinted copies made here are the last to go
+    for (const DrawItem& item : list.Items()) {
+        if (item.kind == DrawItem::Kind::Text) {
+            // A layout belongs to its label and goes with it, but the fonts that this one sets up
+            // stay (the first text in a font costs milliseconds).
+            TextLayout warm;
+            warm.Update(_fonts, item.text, item.style, item.width, item.height);
+            continue;
+        }
+        if (item.kind != DrawItem::Kind::Box || !item.texture || !item.texture->IsValid()) continue;
+        if (item.width <= 0 || item.height <= 0) continue;
+        cairo_save(_cr);
+        SourceFor(item);
+        cairo_restore(_cr);
+    }
+}
+
 void Renderer::PaintBox(const DrawItem& item) {
     cairo_t* cr = _cr;
     if (item.width <= 0 || item.height <= 0) return;

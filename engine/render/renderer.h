@@ -46,6 +46,10 @@ public:
     // Brings the frame up to date with the list. True when any pixel may have changed; the
     // changed rectangles (painted or moved) are then in Damaged().
     bool Render(const DrawList& list);
+    // Rasterises the pictures of the list's boxes at the size they are drawn, and their tinted
+    // copies, and sets up the fonts of its texts, so that the frame that first shows them only
+    // paints them. Draws nothing.
+    void Prepare(const DrawList& list);
     // Draws everything on the next Render (after an expose, or when a test wants a clean frame).
     void Invalidate() { _damage.AddAll(); }
 

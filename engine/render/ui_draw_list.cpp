@@ -48,23 +48,38 @@ cairo_matrix_t BoxToDevice(const ui::Affine& m, float rx, float ry, float rh, do
 
 }  // namespace
 
-void UiDrawListBuilder::Build(const ui::UiSystem& ui, int frameWidth, int frameHeight, DrawList& out) {
-    out.Clear();
-    (void)frameWidth;
+void UiDrawListBuilder::SetScale(const ui::UiSystem& ui, int frameHeight) {
     _scale = ui.ScaleFactor() *
              (ui.ScreenHeight() > 0 ? static_cast<double>(frameHeight) / ui.ScreenHeight() : 1.0);
     _height = frameHeight;
+}
+
+void UiDrawListBuilder::Build(const ui::UiSystem& ui, int frameWidth, int frameHeight, DrawList& out) {
+    out.Clear();
+    (void)frameWidth;
+    SetScale(ui, frameHeight);
     for (ui::Canvas* canvas : ui.Canvases()) {
         if (!canvas->IsActiveAndEnabled()) continue;
         Walk(canvas->Owner(), out);
     }
 }
 
+void UiDrawListBuilder::BuildAhead(const ui::UiSystem& ui, SceneObject& root, int frameWidth, int frameHeight,
+                                   DrawList& out) {
+    out.Clear();
+    (void)frameWidth;
+    SetScale(ui, frameHeight);
+    _aheadRoot = &root;
+    Walk(root, out);
+    _aheadRoot = nullptr;
+}
+
 void UiDrawListBuilder::Walk(SceneObject& object, DrawList& out) {
-    if (!object.IsActiveInHierarchy()) return;
+    const bool ahead = _aheadRoot != nullptr;
+    if (ahead ? !object.IsActiveSelf() && &object != _aheadRoot : !object.IsActiveInHierarchy()) return;
     ui::UiRect* rect = object.GetComponent<ui::UiRect>();
     ui::Graphic* graphic = object.GetComponent<ui::Graphic>();
-    if (rect && graphic && graphic->IsActiveAndEnabled()) {
+    if (rect && graphic && (ahead ? graphic->IsEnabled() : graphic->IsActiveAndEnabled())) {
         const ui::Rect r = rect->GetRect();
         DrawItem item;
         item.id = IdOf(*graphic);
@@ -125,7 +140,7 @@ void UiDrawListBuilder::Walk(SceneObject& object, DrawList& out) {
         }
         if (item.color.a > 0 && Invertible(item.transform)) out.Add(item);
     }
-    if (auto* line = object.GetComponent<LineRenderer>(); line && line->IsEnabled()) {
+    if (auto* line = object.GetComponent<LineRenderer>(); line && line->IsEnabled() && !ahead) {
         DrawItem ink;
         ink.kind = DrawItem::Kind::Ink;
         ink.id = IdOf(*line);
@@ -133,7 +148,8 @@ void UiDrawListBuilder::Walk(SceneObject& object, DrawList& out) {
         ink.line = line;
         out.Add(ink);
     }
-    if (auto* particles = object.GetComponent<ParticleSystem>(); particles && particles->IsEnabled()) {
+    if (auto* particles = object.GetComponent<ParticleSystem>();
+        particles && particles->IsEnabled() && !ahead) {
         DrawItem p;
         p.kind = DrawItem::Kind::Particles;
         p.id = IdOf(*particles);

@@ -1,5 +1,7 @@
 #include "game/progression/collection_list.h"
 
+#include "engine/core/service.h"
+#include "engine/render/render_system.h"
 #include "game/progression/collection_manager.h"
 #include "game/sdk/korvo_analytics_manager.h"
 
@@ -8,6 +10,14 @@ namespace game::progression {
 void CollectionList::OnStart() {
     if (auto* open = openBtn.Get()) AddSubscription(open->Clicked().Subscribe([this] { Open(); }));
     if (auto* close = closeBtn.Get()) AddSubscription(close->Clicked().Subscribe([this] { Close(); }));
+    StartTask(PreparePanel());
+}
+
+engine::task::Task CollectionList::PreparePanel() {
+    co_await engine::task::NextFrame();  // the manager fills the slots when it starts
+    auto* render = engine::Service<engine::render::RenderSystem>::TryGet();
+    auto* panel = collectionPanel.Get();
+    if (render && panel && !panel->IsActiveInHierarchy()) render->PrepareAhead(*panel);
 }
 
 void CollectionList::Open() {

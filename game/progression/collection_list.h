@@ -7,6 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/scene_object.h"
+#include "engine/task/task.h"
 #include "engine/ui/button.h"
 #include "game/progression/collection_item.h"
 
@@ -25,6 +26,11 @@ public:
 
 protected:
     void OnStart() override;
+
+private:
+    // Once the slots are filled, rasterises what the panel shows, so the tap that opens it only
+    // paints.
+    engine::task::Task PreparePanel();
 };
 
 }  // namespace game::progression

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/render/font_library.h"
 #include "engine/render/line_renderer.h"
@@ -97,6 +98,37 @@ TEST_F(UiDrawListTest, SomethingScaledToNothingIsLeftOutAndTheFrameStillDraws) {
     seen.SetAnchoredPosition({300, 300});  // a later change must still reach the frame
     Build();
     EXPECT_TRUE(renderer.Render(list));
+}
+
+TEST_F(UiDrawListTest, AHiddenPanelIsListedAheadAsItWillShowOnceOpened) {
+    ImageBox(canvas, "Back", 0, 0, 1080, 1920);
+    ui::UiRect& panel = ImageBox(canvas, "Panel", 100, 300, 800, 1200);
+    ui::UiRect& icon = ImageBox(panel.Owner(), "Icon", 50, 50, 260, 260);
+    icon.SetLocalScale({1.5f, 1.5f, 1});
+    ImageBox(panel.Owner(), "Lock", 50, 50, 260, 260).Owner().SetActive(false);  // stays hidden
+    Box(panel.Owner(), "Caption", 0, 0, 800, 100).Owner().AddComponent<ui::TextLabel>("解锁");
+    Box(panel.Owner(), "Stroke", 0, 0, 10, 10).Owner().AddComponent<LineRenderer>();
+    panel.Owner().SetActive(false);
+    Build();
+    ASSERT_EQ(list.Size(), 1u) << "a hidden panel is not drawn";
+
+    DrawList ahead;
+    UiDrawListBuilder().BuildAhead(*ui, panel.Owner(), 540, 960, ahead);
+    panel.Owner().SetActive(true);
+    Build();
+    // What the panel draws once shown, without the backdrop and the line.
+    ASSERT_EQ(ahead.Size(), 3u);
+    ASSERT_EQ(list.Size(), 5u);
+    for (std::size_t i = 0; i < ahead.Size(); ++i) {
+        SCOPED_TRACE(i);
+        const DrawItem& a = ahead.Items()[i];
+        const DrawItem& b = list.Items()[i + 1];
+        EXPECT_EQ(a.kind, b.kind);
+        EXPECT_EQ(a.id, b.id);
+        EXPECT_EQ(a.width, b.width);
+        EXPECT_EQ(a.height, b.height);
+        EXPECT_EQ(std::memcmp(&a.transform, &b.transform, sizeof a.transform), 0) << "drawn at the same size";
+    }
 }
 
 TEST_F(UiDrawListTest, RendersAUiSceneLikeItsGolden) {
