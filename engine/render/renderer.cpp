@@ -337,7 +337,9 @@ void Renderer::Compare(const DrawList& list) {
         PixelRect cover = CoverOf(item);
         if (!_coverStack.empty()) cover = cover.Intersect(_coverStack.back());
         if (cover.IsEmpty()) cover = {};
-        _itemCover[i] = cover;
+        // A clip paints nothing itself: what it lets through bounds its children's cover, but
+        // painting cannot start at it, or the pixels under it would stay as they were.
+        _itemCover[i] = item.kind == DrawItem::Kind::PushClip ? PixelRect{} : cover;
         if (item.kind == DrawItem::Kind::PushClip) {
             _clipStack.push_back(bounds);
             _coverStack.push_back(cover);
