@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/font_library.h"
+#include "engine/render/render_system.h"
 #include "game/services/remote_config_data_store.h"
 #include "game/stage/player_values.h"
+#include "tests/engine/render/golden.h"
 #include "tests/game/scenes/game_test_world.h"
 
 namespace game::progression {
@@ -117,6 +120,33 @@ TEST(Album, TheCellCountFollowsTheRemoteStageList) {
     EXPECT_EQ(a.Grid().endViewIndex, 40);
     ASSERT_NE(a.Cell(39), nullptr);
     EXPECT_EQ(a.Cell(40), nullptr);
+}
+
+TEST(Album, ScrollingDrawsTheSameFramesAsDrawingEachAfresh) {
+    game_test::World world({.clearedLevel = 5});  // open and locked days, tinted and not
+    ASSERT_TRUE(world.Ok());
+    engine::render::FontLibrary fonts;
+    // Half size: a scroll of 40 units is 20 whole pixels, which the renderer moves as pixels.
+    auto& render = engine::Service<engine::render::RenderSystem>::Emplace(fonts, 540, 960);
+    render.Attach(world.Engine());
+    world.StartGame();
+    Album a{world};
+    a.Open();
+    long long scrolled = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        ui::UiRect& content = *a.Grid().content.Get();
+        content.SetAnchoredPosition(content.AnchoredPosition() + ui::Vec2{0, frame < 60 ? 40.0f : -40.0f});
+        world.Engine().Step();
+        scrolled += render.GetRenderer().Stats().pixelsScrolled;
+        if (frame % 15 != 14) continue;
+        SCOPED_TRACE(frame);
+        engine::render::Renderer fresh(fonts, 540, 960);
+        ASSERT_TRUE(fresh.Render(render.LastList()));
+        EXPECT_TRUE(engine::render::testing::SameFrame(render.GetRenderer().Frame(), fresh.Frame(), 0));
+    }
+    EXPECT_GT(scrolled, 0) << "the album's window was moved as pixels";
+    render.Detach();
+    engine::Service<engine::render::RenderSystem>::Uninstall();
 }
 
 }  // namespace
