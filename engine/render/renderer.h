@@ -113,7 +113,8 @@ private:
     ui::Color _background = ui::Color::Black();
     Damage _damage;
     std::vector<PixelRect> _damaged;
-    static constexpr std::size_t TINT_BUDGET_BYTES = std::size_t{24} << 20;
+    // Room for the tinted cells and icons of a screen or two (a 260 x 260 icon is 0.26 MiB).
+    static constexpr std::size_t TINT_BUDGET_BYTES = std::size_t{8} << 20;
     std::uint32_t _frameNumber = 0;
     std::unordered_map<std::uint64_t, Record> _records;
     std::unordered_map<std::uint64_t, InkLayer> _ink;
