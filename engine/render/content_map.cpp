@@ -49,6 +49,13 @@ ContentMap::ContentMap(cairo_surface_t* raster) {
         y1 = y + 1;
     }
     if (x1 > x0) _bounds = {x0, y0, x1, y1};
+    _quads.assign(_tiles.size(), 0);
+    for (int ty = 0; ty < _tilesY; ++ty)
+        for (int tx = 0; tx < _tilesX; ++tx)
+            _quads[static_cast<std::size_t>(ty) * static_cast<std::size_t>(_tilesX) +
+                   static_cast<std::size_t>(tx)] = TileHasContent(tx, ty) || TileHasContent(tx + 1, ty) ||
+                                                   TileHasContent(tx, ty + 1) ||
+                                                   TileHasContent(tx + 1, ty + 1);
 }
 
 }  // namespace engine::render

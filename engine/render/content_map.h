@@ -32,10 +32,19 @@ public:
                       static_cast<std::size_t>(tx)] != 0;
     }
 
+    // Whether any of the tiles (tx, ty) to (tx + 1, ty + 1) has content: one look-up for a run of
+    // samples that stays within two tiles each way.
+    bool QuadHasContent(int tx, int ty) const {
+        return tx >= 0 && ty >= 0 && tx < _tilesX && ty < _tilesY &&
+               _quads[static_cast<std::size_t>(ty) * static_cast<std::size_t>(_tilesX) +
+                      static_cast<std::size_t>(tx)] != 0;
+    }
+
 private:
     PixelRect _bounds;
     int _tilesX = 0, _tilesY = 0;
     std::vector<std::uint8_t> _tiles;
+    std::vector<std::uint8_t> _quads;
 };
 
 }  // namespace engine::render

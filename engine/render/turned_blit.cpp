@@ -19,6 +19,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__SSE2__) && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define TURNED_BLIT_WIDE 1
+#endif
 
 namespace engine::render {
 
@@ -67,6 +71,7 @@ bool ChunkHasContent(const ContentMap& map, std::int32_t ua, std::int32_t ub, st
     static_assert(ContentMap::TILE == 16);
     const int tx0 = std::min(ua, ub) >> SHIFT, tx1 = std::max(ua, ub) >> SHIFT;
     const int ty0 = std::min(va, vb) >> SHIFT, ty1 = std::max(va, vb) >> SHIFT;
+    if (tx1 - tx0 <= 1 && ty1 - ty0 <= 1) return map.QuadHasContent(tx0, ty0);
     for (int ty = ty0; ty <= ty1; ++ty)
         for (int tx = tx0; tx <= tx1; ++tx)
             if (map.TileHasContent(tx, ty)) return true;
@@ -187,10 +192,205 @@ inline void Put(std::uint32_t* dst, std::uint32_t s) {
 
 #endif
 
+// What every run of a row shares.
+struct Walk {
+    TurnedSource source;
+    std::int32_t du = 0, dv = 0;  // fixed-point steps of the source point per frame pixel
+    int alpha = 255;
+    bool fade = false;
+#if defined(__SSE2__)
+    __m128i alpha16 = _mm_setzero_si128(), uSteps = _mm_setzero_si128(), vSteps = _mm_setzero_si128();
+#endif
+};
+
+// Paints count interior pixels from dst on, the first reading the source at fixed (u, v).
+void RunNarrow(const Walk& w, std::uint32_t* dst, int count, std::int32_t u, std::int32_t v) {
+    const TurnedSource& source = w.source;
+    const std::int32_t du = w.du, dv = w.dv;
+#if defined(__SSE2__)
+    const __m128i alpha16 = w.alpha16, uSteps = w.uSteps, vSteps = w.vSteps;
+    const bool fade = w.fade;
+#else
+    const int alpha = w.alpha;
+#endif
+    int left = count;
+#if defined(__SSE2__)
+    for (; left >= 4; left -= 4, dst += 4, u += 4 * du, v += 4 * dv) {
+        const int iu = u >> FIXED_BITS, iv = v >> FIXED_BITS;
+        const int ivEnd = (v + 3 * dv) >> FIXED_BITS;
+        if (((u + 3 * du) >> FIXED_BITS) - iu == 3 && ivEnd - iv <= 1 && iv - ivEnd <= 1) {
+            const std::uint32_t* r0 = source.pixels + static_cast<std::ptrdiff_t>(iv) * source.stride + iu;
+            const std::uint32_t* r1 = r0 + source.stride;
+            __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0));
+            __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + 1));
+            __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1));
+            __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + 1));
+            if (ivEnd != iv) {
+                // The four cross onto the next row pair (above or below) part way: the
+                // pixels past the crossing take their taps from that pair.
+                const std::ptrdiff_t step = ivEnd > iv ? source.stride : -source.stride;
+                const std::uint32_t* q0 = r0 + step;
+                const std::uint32_t* q1 = r1 + step;
+                const __m128i rows = _mm_srai_epi32(_mm_add_epi32(_mm_set1_epi32(v), vSteps), FIXED_BITS);
+                const __m128i stay = _mm_cmpeq_epi32(rows, _mm_set1_epi32(iv));
+                const auto pick = [stay](__m128i keep, const std::uint32_t* other) {
+                    const __m128i o = _mm_loadu_si128(reinterpret_cast<const __m128i*>(other));
+                    return _mm_or_si128(_mm_and_si128(stay, keep), _mm_andnot_si128(stay, o));
+                };
+                a = pick(a, q0);
+                b = pick(b, q0 + 1);
+                c = pick(c, q1);
+                d = pick(d, q1 + 1);
+            }
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i any = _mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, zero)) == 0xffff) continue;
+            __m128i wxLo, wxHi, wyLo, wyHi;
+            Spread(_mm_add_epi32(_mm_set1_epi32(u), uSteps), wxLo, wxHi);
+            Spread(_mm_add_epi32(_mm_set1_epi32(v), vSteps), wyLo, wyHi);
+            __m128i lo = Lerp(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero),
+                              _mm_unpacklo_epi8(c, zero), _mm_unpacklo_epi8(d, zero), wxLo, wyLo);
+            __m128i hi = Lerp(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero),
+                              _mm_unpackhi_epi8(c, zero), _mm_unpackhi_epi8(d, zero), wxHi, wyHi);
+            if (fade) {
+                lo = Scale255(lo, alpha16);
+                hi = Scale255(hi, alpha16);
+            }
+            Put(dst, _mm_packus_epi16(lo, hi), 4);
+            continue;
+        }
+        // Four pixels that do not read one run of neighbours (a strong turn or scale).
+        for (int j = 0; j < 4; ++j) {
+            const std::int32_t uj = u + j * du, vj = v + j * dv;
+            const std::uint32_t* p = source.pixels +
+                                     static_cast<std::ptrdiff_t>(vj >> FIXED_BITS) * source.stride +
+                                     (uj >> FIXED_BITS);
+            if ((p[0] | p[1] | p[source.stride] | p[source.stride + 1]) == 0) continue;
+            Put(dst + j,
+                One(p[0], p[1], p[source.stride], p[source.stride + 1], Weight(uj), Weight(vj), alpha16,
+                    fade),
+                1);
+        }
+    }
+#endif
+    for (; left > 0; --left, ++dst, u += du, v += dv) {
+        const std::uint32_t* p =
+            source.pixels + static_cast<std::ptrdiff_t>(v >> FIXED_BITS) * source.stride + (u >> FIXED_BITS);
+        if ((p[0] | p[1] | p[source.stride] | p[source.stride + 1]) == 0) continue;
+#if defined(__SSE2__)
+        Put(dst, One(p[0], p[1], p[source.stride], p[source.stride + 1], Weight(u), Weight(v), alpha16, fade),
+            1);
+#else
+        Put(dst, One(p[0], p[1], p[source.stride], p[source.stride + 1], Weight(u), Weight(v), alpha));
+#endif
+    }
+}
+
+#if defined(TURNED_BLIT_WIDE)
+
+// The same eight pixels at a time, for processors with 256-bit integer steps. Lanes keep the
+// narrow path's layout within each 128-bit half, so the arithmetic is the narrow path's.
+#define WIDE __attribute__((target("avx2")))
+
+WIDE inline __m256i MixWide(__m256i p, __m256i q, __m256i weight) {
+    const __m256i product = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(q, p), weight),
+                                             _mm256_set1_epi16(WEIGHT_ONE / 2));
+    return _mm256_add_epi16(p, _mm256_srai_epi16(product, WEIGHT_BITS));
+}
+
+WIDE inline __m256i Scale255Wide(__m256i x, __m256i a) {
+    const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(x, a), _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+WIDE inline void SpreadWide(__m256i fixed, __m256i& lo, __m256i& hi) {
+    __m256i w = _mm256_and_si256(_mm256_srli_epi32(fixed, FIXED_BITS - WEIGHT_BITS),
+                                 _mm256_set1_epi32(WEIGHT_ONE - 1));
+    w = _mm256_packs_epi32(w, w);
+    w = _mm256_unpacklo_epi16(w, w);
+    lo = _mm256_unpacklo_epi32(w, w);
+    hi = _mm256_unpackhi_epi32(w, w);
+}
+
+WIDE inline __m256i OverPartWide(__m256i s, __m256i d) {
+    __m256i a = _mm256_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3));
+    a = _mm256_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+    return Scale255Wide(d, _mm256_sub_epi16(_mm256_set1_epi16(255), a));
+}
+
+WIDE inline __m256i PickWide(__m256i stay, __m256i keep, const std::uint32_t* other) {
+    return _mm256_blendv_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(other)), keep, stay);
+}
+
+WIDE void RunWide(const Walk& w, std::uint32_t* dst, int count, std::int32_t u, std::int32_t v) {
+    const TurnedSource& source = w.source;
+    const std::int32_t du = w.du, dv = w.dv;
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i uSteps = _mm256_set_epi32(7 * du, 6 * du, 5 * du, 4 * du, 3 * du, 2 * du, du, 0);
+    const __m256i vSteps = _mm256_set_epi32(7 * dv, 6 * dv, 5 * dv, 4 * dv, 3 * dv, 2 * dv, dv, 0);
+    const __m256i alpha16 = _mm256_set1_epi16(static_cast<short>(w.alpha));
+    for (; count >= 8; count -= 8, dst += 8, u += 8 * du, v += 8 * dv) {
+        const int iu = u >> FIXED_BITS, iv = v >> FIXED_BITS;
+        const int ivEnd = (v + 7 * dv) >> FIXED_BITS;
+        if (((u + 7 * du) >> FIXED_BITS) - iu != 7 || ivEnd - iv > 1 || iv - ivEnd > 1) {
+            RunNarrow(w, dst, 8, u, v);
+            continue;
+        }
+        const std::uint32_t* r0 = source.pixels + static_cast<std::ptrdiff_t>(iv) * source.stride + iu;
+        const std::uint32_t* r1 = r0 + source.stride;
+        __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r0));
+        __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r0 + 1));
+        __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r1));
+        __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r1 + 1));
+        if (ivEnd != iv) {
+            const std::ptrdiff_t step = ivEnd > iv ? source.stride : -source.stride;
+            const __m256i rows =
+                _mm256_srai_epi32(_mm256_add_epi32(_mm256_set1_epi32(v), vSteps), FIXED_BITS);
+            const __m256i stay = _mm256_cmpeq_epi32(rows, _mm256_set1_epi32(iv));
+            a = PickWide(stay, a, r0 + step);
+            b = PickWide(stay, b, r0 + step + 1);
+            c = PickWide(stay, c, r1 + step);
+            d = PickWide(stay, d, r1 + step + 1);
+        }
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(a, b), _mm256_or_si256(c, d));
+        if (_mm256_testz_si256(any, any)) continue;
+        __m256i wxLo, wxHi, wyLo, wyHi;
+        SpreadWide(_mm256_add_epi32(_mm256_set1_epi32(u), uSteps), wxLo, wxHi);
+        SpreadWide(_mm256_add_epi32(_mm256_set1_epi32(v), vSteps), wyLo, wyHi);
+        __m256i lo =
+            MixWide(MixWide(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), wxLo),
+                    MixWide(_mm256_unpacklo_epi8(c, zero), _mm256_unpacklo_epi8(d, zero), wxLo), wyLo);
+        __m256i hi =
+            MixWide(MixWide(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero), wxHi),
+                    MixWide(_mm256_unpackhi_epi8(c, zero), _mm256_unpackhi_epi8(d, zero), wxHi), wyHi);
+        if (w.fade) {
+            lo = Scale255Wide(lo, alpha16);
+            hi = Scale255Wide(hi, alpha16);
+        }
+        const __m256i out = _mm256_packus_epi16(lo, hi);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(out, zero)) == -1) continue;
+        const __m256i opaque = _mm256_cmpeq_epi32(_mm256_srli_epi32(out, 24), _mm256_set1_epi32(255));
+        if (_mm256_movemask_epi8(opaque) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), out);
+            continue;
+        }
+        const __m256i under = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst));
+        const __m256i kept = _mm256_packus_epi16(
+            OverPartWide(_mm256_unpacklo_epi8(out, zero), _mm256_unpacklo_epi8(under, zero)),
+            OverPartWide(_mm256_unpackhi_epi8(out, zero), _mm256_unpackhi_epi8(under, zero)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm256_adds_epu8(out, kept));
+    }
+    if (count > 0) RunNarrow(w, dst, count, u, v);
+}
+
+#undef WIDE
+
+#endif
+
 }  // namespace
 
 bool BlitTurned(std::uint32_t* frame, int frameStride, const PixelRect& clip, const TurnedSource& source,
-                const cairo_matrix_t& m, int alpha) {
+                const cairo_matrix_t& m, int alpha, bool allowWide) {
     if (!frame || !source.pixels || source.width <= 0 || source.height <= 0) return true;
     if (source.width > 16384 || source.height > 16384 || source.stride < source.width) return false;
     if (!(std::fabs(m.xx) <= 64 && std::fabs(m.yx) <= 64 && std::fabs(m.xy) <= 64 && std::fabs(m.yy) <= 64))
@@ -206,11 +406,24 @@ bool BlitTurned(std::uint32_t* frame, int frameStride, const PixelRect& clip, co
     const std::int32_t du = static_cast<std::int32_t>(std::lround(m.xx * FIXED_ONE));
     const std::int32_t dv = static_cast<std::int32_t>(std::lround(m.yx * FIXED_ONE));
     const ContentMap* content = source.content;
+    Walk walk;
+    walk.source = source;
+    walk.du = du;
+    walk.dv = dv;
+    walk.alpha = alpha;
+    walk.fade = alpha < 255;
 #if defined(__SSE2__)
-    const bool fade = alpha < 255;
+    const bool fade = walk.fade;
     const __m128i alpha16 = _mm_set1_epi16(static_cast<short>(alpha));
-    const __m128i uSteps = _mm_set_epi32(3 * du, 2 * du, du, 0);
-    const __m128i vSteps = _mm_set_epi32(3 * dv, 2 * dv, dv, 0);
+    walk.alpha16 = alpha16;
+    walk.uSteps = _mm_set_epi32(3 * du, 2 * du, du, 0);
+    walk.vSteps = _mm_set_epi32(3 * dv, 2 * dv, dv, 0);
+#endif
+    auto run = &RunNarrow;
+#if defined(TURNED_BLIT_WIDE)
+    if (allowWide && __builtin_cpu_supports("avx2")) run = &RunWide;
+#else
+    (void)allowWide;
 #endif
     for (int y = clip.y0; y < clip.y1; ++y) {
         // Top-left tap of the first pixel: the pixel centre's source point less half a texel.
@@ -252,74 +465,27 @@ bool BlitTurned(std::uint32_t* frame, int frameStride, const PixelRect& clip, co
         edge(inTo, touchTo);
 
         std::int32_t u = fixedAt(u0, m.xx, inFrom), v = fixedAt(v0, m.yx, inFrom);
+        if (!content) {
+            run(walk, row + inFrom, inTo - inFrom, u, v);
+            continue;
+        }
+        // Runs of chunks with content go to the painter in one piece.
+        int runFrom = inFrom;
+        std::int32_t runU = u, runV = v;
         for (int k = inFrom; k < inTo;) {
             const int count = std::min(CHUNK, inTo - k);
-            const std::int32_t uEnd = u + (count - 1) * du, vEnd = v + (count - 1) * dv;
-            if (content && !ChunkHasContent(*content, u, uEnd, v, vEnd)) {
-                k += count;
-                u += count * du;
-                v += count * dv;
-                continue;
-            }
-            int left = count;
-#if defined(__SSE2__)
-            for (; left >= 4; left -= 4, k += 4, u += 4 * du, v += 4 * dv) {
-                const int iu = u >> FIXED_BITS, iv = v >> FIXED_BITS;
-                if (((u + 3 * du) >> FIXED_BITS) - iu == 3 && ((v + 3 * dv) >> FIXED_BITS) == iv) {
-                    const std::uint32_t* r0 =
-                        source.pixels + static_cast<std::ptrdiff_t>(iv) * source.stride + iu;
-                    const std::uint32_t* r1 = r0 + source.stride;
-                    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0));
-                    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + 1));
-                    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1));
-                    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + 1));
-                    const __m128i zero = _mm_setzero_si128();
-                    const __m128i any = _mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d));
-                    if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, zero)) == 0xffff) continue;
-                    __m128i wxLo, wxHi, wyLo, wyHi;
-                    Spread(_mm_add_epi32(_mm_set1_epi32(u), uSteps), wxLo, wxHi);
-                    Spread(_mm_add_epi32(_mm_set1_epi32(v), vSteps), wyLo, wyHi);
-                    __m128i lo = Lerp(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero),
-                                      _mm_unpacklo_epi8(c, zero), _mm_unpacklo_epi8(d, zero), wxLo, wyLo);
-                    __m128i hi = Lerp(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero),
-                                      _mm_unpackhi_epi8(c, zero), _mm_unpackhi_epi8(d, zero), wxHi, wyHi);
-                    if (fade) {
-                        lo = Scale255(lo, alpha16);
-                        hi = Scale255(hi, alpha16);
-                    }
-                    Put(row + k, _mm_packus_epi16(lo, hi), 4);
-                    continue;
-                }
-                // Four pixels that do not read one run of neighbours (a strong turn or scale).
-                for (int j = 0; j < 4; ++j) {
-                    const std::int32_t uj = u + j * du, vj = v + j * dv;
-                    const std::uint32_t* p = source.pixels +
-                                             static_cast<std::ptrdiff_t>(vj >> FIXED_BITS) * source.stride +
-                                             (uj >> FIXED_BITS);
-                    if ((p[0] | p[1] | p[source.stride] | p[source.stride + 1]) == 0) continue;
-                    Put(row + k + j,
-                        One(p[0], p[1], p[source.stride], p[source.stride + 1], Weight(uj), Weight(vj),
-                            alpha16, fade),
-                        1);
-                }
-            }
-#endif
-            for (; left > 0; --left, ++k, u += du, v += dv) {
-                const std::uint32_t* p = source.pixels +
-                                         static_cast<std::ptrdiff_t>(v >> FIXED_BITS) * source.stride +
-                                         (u >> FIXED_BITS);
-                if ((p[0] | p[1] | p[source.stride] | p[source.stride + 1]) == 0) continue;
-#if defined(__SSE2__)
-                Put(row + k,
-                    One(p[0], p[1], p[source.stride], p[source.stride + 1], Weight(u), Weight(v), alpha16,
-                        fade),
-                    1);
-#else
-                Put(row + k,
-                    One(p[0], p[1], p[source.stride], p[source.stride + 1], Weight(u), Weight(v), alpha));
-#endif
+            const bool has = ChunkHasContent(*content, u, u + (count - 1) * du, v, v + (count - 1) * dv);
+            if (!has && k > runFrom) run(walk, row + runFrom, k - runFrom, runU, runV);
+            k += count;
+            u += count * du;
+            v += count * dv;
+            if (!has) {
+                runFrom = k;
+                runU = u;
+                runV = v;
             }
         }
+        if (inTo > runFrom) run(walk, row + runFrom, inTo - runFrom, runU, runV);
     }
     return true;
 }

@@ -24,8 +24,9 @@ struct TurnedSource {
 // shows the source point deviceToSource(x + 0.5, y + 0.5), sampled bilinearly from the four
 // nearest pixels; alpha (0..255) fades the picture. False, with nothing painted, for a mapping
 // that fixed-point steps cannot follow (a picture shrunk more than 64 times, sides over 16384):
-// paint that one through Cairo.
+// paint that one through Cairo. Where the processor has 256-bit integer steps they are used
+// unless allowWide is false (tests check both paths).
 bool BlitTurned(std::uint32_t* frame, int frameStride, const PixelRect& clip, const TurnedSource& source,
-                const cairo_matrix_t& deviceToSource, int alpha);
+                const cairo_matrix_t& deviceToSource, int alpha, bool allowWide = true);
 
 }  // namespace engine::render

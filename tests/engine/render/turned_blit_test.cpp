@@ -116,14 +116,17 @@ TEST(TurnedBlit, PaintsWhatCairosBilinearPaintPaints) {
         cairo_matrix_t toSource = boxToDevice;
         ASSERT_EQ(cairo_matrix_invert(&toSource), CAIRO_STATUS_SUCCESS);
         for (const ContentMap* map : {static_cast<const ContentMap*>(nullptr), &content}) {
-            SCOPED_TRACE(map ? "skipping empty tiles" : "every tile");
-            cairo_surface_t* actual = MakeFrame(160, 140);
-            auto* frame = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(actual));
-            ASSERT_TRUE(BlitTurned(frame, cairo_image_surface_get_stride(actual) / 4, c.clip,
-                                   SourceOf(picture, map), toSource,
-                                   static_cast<int>(std::lround(c.alpha * 255))));
-            EXPECT_LE(WorstDifference(actual, expected), 3);
-            cairo_surface_destroy(actual);
+            for (const bool wide : {false, true}) {
+                SCOPED_TRACE(map ? "skipping empty tiles" : "every tile");
+                SCOPED_TRACE(wide ? "wide steps where the processor has them" : "narrow steps");
+                cairo_surface_t* actual = MakeFrame(160, 140);
+                auto* frame = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(actual));
+                ASSERT_TRUE(BlitTurned(frame, cairo_image_surface_get_stride(actual) / 4, c.clip,
+                                       SourceOf(picture, map), toSource,
+                                       static_cast<int>(std::lround(c.alpha * 255)), wide));
+                EXPECT_LE(WorstDifference(actual, expected), 3);
+                cairo_surface_destroy(actual);
+            }
         }
         cairo_surface_destroy(expected);
     }
