@@ -40,6 +40,10 @@ public:
                       static_cast<std::size_t>(tx)] != 0;
     }
 
+    // The same for every tile, row by row (TilesX() a row): the blit's inner loop reads it
+    // without bounds checks.
+    const std::uint8_t* Quads() const { return _quads.data(); }
+
 private:
     PixelRect _bounds;
     int _tilesX = 0, _tilesY = 0;

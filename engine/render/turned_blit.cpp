@@ -65,10 +65,12 @@ std::uint32_t Tap(const TurnedSource& s, int x, int y) {
     return s.pixels[static_cast<std::ptrdiff_t>(y) * s.stride + x];
 }
 
+constexpr int TILE_SHIFT = FIXED_BITS + 4;  // from fixed point to tiles of 16 pixels
+static_assert(ContentMap::TILE == 16);
+
 bool ChunkHasContent(const ContentMap& map, std::int32_t ua, std::int32_t ub, std::int32_t va,
                      std::int32_t vb) {
-    constexpr int SHIFT = FIXED_BITS + 4;  // tiles of 16 pixels
-    static_assert(ContentMap::TILE == 16);
+    constexpr int SHIFT = TILE_SHIFT;
     const int tx0 = std::min(ua, ub) >> SHIFT, tx1 = std::max(ua, ub) >> SHIFT;
     const int ty0 = std::min(va, vb) >> SHIFT, ty1 = std::max(va, vb) >> SHIFT;
     if (tx1 - tx0 <= 1 && ty1 - ty0 <= 1) return map.QuadHasContent(tx0, ty0);
@@ -470,11 +472,20 @@ bool BlitTurned(std::uint32_t* frame, int frameStride, const PixelRect& clip, co
             continue;
         }
         // Runs of chunks with content go to the painter in one piece.
+        const bool nearUnit = std::abs(du) < (1 << FIXED_BITS) && std::abs(dv) < (1 << FIXED_BITS);
+        const std::uint8_t* quads = content->Quads();
+        const std::ptrdiff_t tilesX = content->TilesX();
         int runFrom = inFrom;
         std::int32_t runU = u, runV = v;
         for (int k = inFrom; k < inTo;) {
             const int count = std::min(CHUNK, inTo - k);
-            const bool has = ChunkHasContent(*content, u, u + (count - 1) * du, v, v + (count - 1) * dv);
+            const std::int32_t uEnd = u + (count - 1) * du, vEnd = v + (count - 1) * dv;
+            // Under a texel a pixel, a chunk's taps stay within two tiles each way, all inside
+            // the picture: one look-up.
+            const bool has =
+                nearUnit ? quads[static_cast<std::ptrdiff_t>(std::min(v, vEnd) >> TILE_SHIFT) * tilesX +
+                                 (std::min(u, uEnd) >> TILE_SHIFT)] != 0
+                         : ChunkHasContent(*content, u, uEnd, v, vEnd);
             if (!has && k > runFrom) run(walk, row + runFrom, k - runFrom, runU, runV);
             k += count;
             u += count * du;
