@@ -245,7 +245,8 @@ TEST(Renderer, ATurningLayerRedrawsAroundWhatItShowsAndNothingUnderAnOpaqueBackd
         const char* what;
         double discX, discY;  // in the layer's 200 x 200 pixels
         long long maxDamagedPixels;
-        int maxItemsDrawn;  // -1: not checked
+        int maxItemsDrawn;     // -1: not checked
+        bool clipped = false;  // the layer inside a square clip over the backdrop
     };
     const Case cases[] = {
         // The card and the still picture under the backdrop are not painted: only the backdrop
@@ -253,6 +254,9 @@ TEST(Renderer, ATurningLayerRedrawsAroundWhatItShowsAndNothingUnderAnOpaqueBackd
         {"a disc inside the backdrop", 100, 60, 3000, 2},
         // The damage pokes out of the backdrop: the strips outside it show the card again.
         {"a disc over the backdrop's edge", 185, 100, 3000, -1},
+        // The clip lets the whole damage through but paints nothing: painting starts at the
+        // backdrop under it, not at the clip.
+        {"a disc in a clip over the backdrop", 100, 60, 3000, -1, true},
     };
     Texture star = Texture::Load(DRAWFIX_TEST_DIR "/fixtures/star.svg");
     for (const Case& c : cases) {
@@ -267,9 +271,16 @@ TEST(Renderer, ATurningLayerRedrawsAroundWhatItShowsAndNothingUnderAnOpaqueBackd
             still.texture = &star;
             list.Add(still);
             list.Add(Box(4, 270, 570, 540, 540, ui::Color::White()));  // a little inside the layer's box
+            DrawItem clip = Box(6, 240, 540, 600, 600, ui::Color::White());
+            clip.kind = DrawItem::Kind::PushClip;
+            if (c.clipped) list.Add(clip);
             DrawItem turned = Box(5, 240, 540, 600, 600, ui::Color::White(), degrees);
             turned.texture = &layer;
             list.Add(turned);
+            DrawItem pop;
+            pop.kind = DrawItem::Kind::PopClip;
+            pop.id = 6;
+            if (c.clipped) list.Add(pop);
         };
         DrawList list;
         Renderer stepped(Fonts(), W, H);
