@@ -257,7 +257,13 @@ ui::UiRect* InfiniteVerticalGridScroll::NewItemAtStart() {
     for (std::int32_t n = 0; n < perRow && startViewIndex > 0; ++n) {
         Subtract(itemTypeStart);
         ui::UiRect* item = InstantiateNextItem(itemTypeStart);
-        if (!item) break;
+        if (!item) {
+            // No template to copy: take the step back, so the live cells still cover
+            // [startViewIndex, endViewIndex).
+            InfiniteScroll::Add(itemTypeStart);
+            ++startViewIndex;
+            break;
+        }
         item->SetAsFirstSibling();
         _OnCreatedNewItem(startViewIndex, *item);
         last = item;
@@ -279,7 +285,11 @@ void InfiniteVerticalGridScroll::RemoveItems() {
     for (engine::SceneObject* child : c->Owner().Children()) {
         if (!IsLiveItem(*child)) continue;
         auto* item = child->GetComponent<ui::UiRect>();
-        if (!item) continue;
+        // Every live child takes its place in the row count, laid out or not.
+        if (!item) {
+            ++n;
+            continue;
+        }
         const float pos = GetPos(*item);
         if (pos > view) {
             child->Destroy();
