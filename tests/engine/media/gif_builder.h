@@ -14,6 +14,8 @@ struct Rgb {
     std::uint8_t r = 0, g = 0, b = 0;
 };
 
+inline constexpr Rgb RED{255, 0, 0}, GREEN{0, 255, 0}, BLUE{0, 0, 255}, WHITE{255, 255, 255};
+
 // Premultiplied ARGB32 of an opaque colour, as the composer writes it.
 inline std::uint32_t Argb(Rgb c) {
     return 0xFF000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;

@@ -14,7 +14,10 @@ using testing::Argb;
 using testing::GifBuilder;
 using testing::Rgb;
 
-const Rgb RED{255, 0, 0}, GREEN{0, 255, 0}, BLUE{0, 0, 255}, WHITE{255, 255, 255};
+using testing::BLUE;
+using testing::GREEN;
+using testing::RED;
+using testing::WHITE;
 const std::uint32_t R = Argb(RED), G = Argb(GREEN), B = Argb(BLUE), W = Argb(WHITE), CLEAR = 0;
 
 std::shared_ptr<const GifAnimation> Decode(const std::vector<std::uint8_t>& bytes) {

@@ -15,7 +15,10 @@ namespace {
 using testing::GifBuilder;
 using testing::Rgb;
 
-const Rgb RED{255, 0, 0}, GREEN{0, 255, 0}, BLUE{0, 0, 255}, WHITE{255, 255, 255};
+using testing::BLUE;
+using testing::GREEN;
+using testing::RED;
+using testing::WHITE;
 
 TEST(GifDecoder, ReadsFramesDelaysLoopCountAndSize) {
     const auto bytes = GifBuilder(3, 2, {RED, GREEN, BLUE, WHITE})

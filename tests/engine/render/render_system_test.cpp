@@ -4,15 +4,13 @@
 
 #include "engine/core/log.h"
 #include "engine/render/font_library.h"
+#include "tests/engine/render/test_fonts.h"
 #include "tests/engine/ui/ui_fixture.h"
 
 namespace engine::render {
 namespace {
 
-FontLibrary& Fonts() {
-    static FontLibrary fonts;
-    return fonts;
-}
+using testing::Fonts;
 
 struct RenderSystemTest : ui::testing::UiTest {
     ScopedService<RenderSystem> render{std::make_unique<RenderSystem>(Fonts(), 108, 192)};

@@ -8,6 +8,7 @@
 
 #include "engine/render/font_library.h"
 #include "tests/engine/render/golden.h"
+#include "tests/engine/render/test_fonts.h"
 
 namespace engine::render {
 namespace {
@@ -19,10 +20,7 @@ using testing::SameFrame;
 constexpr double SCALE = 1.0 / 3.0;
 constexpr int W = 360, H = 640;
 
-FontLibrary& Fonts() {
-    static FontLibrary fonts;  // set up once per test program, as the game does once per run
-    return fonts;
-}
+using testing::Fonts;
 
 // A box whose lower-left corner is at (x, y) on the canvas (y up), turned by degrees about its centre.
 cairo_matrix_t BoxAt(double x, double y, double w, double h, double degrees = 0) {

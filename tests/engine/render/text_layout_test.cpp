@@ -4,14 +4,12 @@
 
 #include "engine/core/log.h"
 #include "engine/render/font_library.h"
+#include "tests/engine/render/test_fonts.h"
 
 namespace engine::render {
 namespace {
 
-FontLibrary& Fonts() {
-    static FontLibrary fonts;
-    return fonts;
-}
+using testing::Fonts;
 
 TEST(TextLayout, LaysOutOnceAndAgainOnlyWhenSomethingChanged) {
     TextLayout layout;

@@ -13,6 +13,7 @@
 #include "engine/ui/outline.h"
 #include "engine/ui/text_label.h"
 #include "tests/engine/render/golden.h"
+#include "tests/engine/render/test_fonts.h"
 #include "tests/engine/ui/ui_fixture.h"
 
 namespace engine::render {
@@ -20,10 +21,7 @@ namespace {
 
 using Kind = DrawItem::Kind;
 
-FontLibrary& Fonts() {
-    static FontLibrary fonts;
-    return fonts;
-}
+using testing::Fonts;
 
 struct UiDrawListTest : ui::testing::UiTest {
     SceneObject& canvas = MakeCanvas();

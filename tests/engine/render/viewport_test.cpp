@@ -19,7 +19,7 @@ TEST(Viewport, KeepsThePortraitAspectWithBarsOnTheSpareSides) {
         {0, -5, {0, 0, 1, 1, 1.0 / 1080}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h);
         const Viewport v = FitViewport(c.w, c.h);
         EXPECT_EQ(v.x, c.expected.x);
         EXPECT_EQ(v.y, c.expected.y);

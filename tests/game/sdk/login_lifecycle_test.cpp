@@ -14,7 +14,7 @@ using game::sdk::KorvoUtilsInner;
 
 namespace {
 
-engine::LocalDateTime At(int y, int mo, int d, int h = 10, int mi = 0, int s = 0) {
+engine::LocalDateTime LocalAt(int y, int mo, int d, int h = 10, int mi = 0, int s = 0) {
     return {.year = y, .month = mo, .day = d, .hour = h, .minute = mi, .second = s};
 }
 
@@ -29,20 +29,24 @@ TEST(LoginLifecycle, StartDaysDecideTheNextDayEventAndTheFirstDayWindow) {
         int loginCount;
     };
     const Case cases[] = {
-        {"first start", {At(2027, 3, 1)}, 0, true, 1},
-        {"same day again", {At(2027, 3, 1), At(2027, 3, 1, 23, 59)}, 0, true, 1},
-        {"next day", {At(2027, 3, 1), At(2027, 3, 2, 9)}, 1, false, 2},
+        {"first start", {LocalAt(2027, 3, 1)}, 0, true, 1},
+        {"same day again", {LocalAt(2027, 3, 1), LocalAt(2027, 3, 1, 23, 59)}, 0, true, 1},
+        {"next day", {LocalAt(2027, 3, 1), LocalAt(2027, 3, 2, 9)}, 1, false, 2},
         {"next day, then later starts",
-         {At(2027, 3, 1), At(2027, 3, 2), At(2027, 3, 3), At(2027, 3, 2)},
+         {LocalAt(2027, 3, 1), LocalAt(2027, 3, 2), LocalAt(2027, 3, 3), LocalAt(2027, 3, 2)},
          1,
          false,
          2},
-        {"a gap day", {At(2027, 3, 1), At(2027, 3, 3)}, 0, true, 2},
-        {"year end", {At(2026, 12, 31, 23), At(2027, 1, 1, 0, 30)}, 1, false, 2},
-        {"year end after a leap year", {At(2024, 12, 31), At(2025, 1, 1)}, 1, false, 2},
-        {"leap day to 1 March", {At(2028, 2, 29), At(2028, 3, 1)}, 1, false, 2},
-        {"28 February to 1 March of a leap year is a gap", {At(2028, 2, 28), At(2028, 3, 1)}, 0, true, 2},
-        {"clock set back a day", {At(2027, 3, 2), At(2027, 3, 1)}, 0, true, 2},
+        {"a gap day", {LocalAt(2027, 3, 1), LocalAt(2027, 3, 3)}, 0, true, 2},
+        {"year end", {LocalAt(2026, 12, 31, 23), LocalAt(2027, 1, 1, 0, 30)}, 1, false, 2},
+        {"year end after a leap year", {LocalAt(2024, 12, 31), LocalAt(2025, 1, 1)}, 1, false, 2},
+        {"leap day to 1 March", {LocalAt(2028, 2, 29), LocalAt(2028, 3, 1)}, 1, false, 2},
+        {"28 February to 1 March of a leap year is a gap",
+         {LocalAt(2028, 2, 28), LocalAt(2028, 3, 1)},
+         0,
+         true,
+         2},
+        {"clock set back a day", {LocalAt(2027, 3, 2), LocalAt(2027, 3, 1)}, 0, true, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -60,7 +64,7 @@ TEST(LoginLifecycle, StartDaysDecideTheNextDayEventAndTheFirstDayWindow) {
 }
 
 TEST(LoginLifecycle, TheFirstStartIsRecordedOnceAndEnterGameRunsOnce) {
-    sdk_test::World world({.start = At(2027, 3, 1, 10)});
+    sdk_test::World world({.start = LocalAt(2027, 3, 1, 10)});
     world.Boot();
     EXPECT_EQ(world.Prefs().GetInt("Korvo_FirstLoginFlag"), 1);
     EXPECT_EQ(world.Prefs().GetString("Korvo_FirstLoginTime"), "2027-03-01 10:00:00");
@@ -70,7 +74,7 @@ TEST(LoginLifecycle, TheFirstStartIsRecordedOnceAndEnterGameRunsOnce) {
     game::sdk::KVTools::Instance()->InitSuccess();  // a second handshake does not start it again
     world.Frames(2);
     EXPECT_FALSE(log.Contains("[KorvoAnalyticsManager] Init"));
-    world.Restart(At(2027, 3, 1, 12));
+    world.Restart(LocalAt(2027, 3, 1, 12));
     world.Boot();
     EXPECT_EQ(world.Prefs().GetString("Korvo_FirstLoginTime"), "2027-03-01 10:00:00");
 }
@@ -81,14 +85,14 @@ TEST(LoginLifecycle, ThePlayerIsNewForTwentyFourHoursAfterTheFirstStart) {
         bool isNew;
     };
     const Case cases[] = {
-        {At(2027, 3, 2, 9, 59, 59), true},  // 24 hours minus a second
-        {At(2027, 3, 2, 10, 0, 0), false},  // exactly 1440 minutes
-        {At(2027, 3, 2, 10, 0, 1), false},  // plus a second
-        {At(2027, 2, 28, 10), true},        // clock set before the first start
+        {LocalAt(2027, 3, 2, 9, 59, 59), true},  // 24 hours minus a second
+        {LocalAt(2027, 3, 2, 10, 0, 0), false},  // exactly 1440 minutes
+        {LocalAt(2027, 3, 2, 10, 0, 1), false},  // plus a second
+        {LocalAt(2027, 2, 28, 10), true},        // clock set before the first start
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(engine::FormatLocalDateTime(c.now));
-        sdk_test::World world({.start = At(2027, 3, 1, 10)});
+        sdk_test::World world({.start = LocalAt(2027, 3, 1, 10)});
         world.Boot();
         world.Restart(c.now);
         EXPECT_EQ(KorvoUtils::isNewUser(), c.isNew);
