@@ -49,24 +49,8 @@ eval "$(xdotool getwindowgeometry --shell "$wid")"  # X Y WIDTH HEIGHT
 tap_until "PlayRewardAd" 130 135
 tap_until "reward ad close, isReward : True" 540 1180
 
-# The answer line of stage 11 as one drag: press, short moves a frame apart, release.
-drag=$(python3 - "$work/stages.json" "$X" "$Y" "$WIDTH" "$HEIGHT" <<'PY'
-import json, sys, math
-line = next(s for s in json.load(open(sys.argv[1])) if s["id"] == 11)["answerLine"]
-X, Y, W, H = map(int, sys.argv[2:6])
-to_window = lambda p: (X + round(p[0] * W / 1080), Y + round(p[1] * H / 1920))
-pts = []
-for a, b in zip(line, line[1:]):
-    n = max(1, int(math.hypot(b[0] - a[0], b[1] - a[1]) // 12))
-    pts += [(a[0] + (b[0] - a[0]) * k / n, a[1] + (b[1] - a[1]) * k / n) for k in range(n)]
-pts.append(line[-1])
-cmd = ["mousemove %d %d" % to_window(pts[0]), "mousedown 1"]
-for p in pts[1:]:
-    cmd += ["sleep 0.017", "mousemove %d %d" % to_window(p)]
-cmd += ["sleep 0.05", "mouseup 1"]
-print(" ".join(cmd))
-PY
-)
+# The answer line of stage 11 as one drag.
+drag=$(python3 "$(dirname "$0")/lib/answer_drag.py" "$work/stages.json" 11 "$X" "$Y" "$WIDTH" "$HEIGHT")
 # shellcheck disable=SC2086
 xdotool $drag
 wait_for "level_end: {level: 5, stage_id: 11,"

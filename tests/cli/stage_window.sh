@@ -18,24 +18,8 @@ grep -q "path: gifanimation/001_Before" "$work/play.log" || { echo "stage_window
 sleep 0.3
 eval "$(xdotool getwindowgeometry --shell "$wid")"  # X Y WIDTH HEIGHT
 
-# The drag, as one xdotool command: press at the first point, short moves, release at the last.
-drag=$(python3 - "$work/stages.json" "$X" "$Y" "$WIDTH" "$HEIGHT" <<'PY'
-import json, sys, math
-line = json.load(open(sys.argv[1]))[0]["answerLine"]
-X, Y, W, H = map(int, sys.argv[2:6])
-to_window = lambda p: (X + round(p[0] * W / 1080), Y + round(p[1] * H / 1920))
-pts = []
-for a, b in zip(line, line[1:]):
-    n = max(1, int(math.hypot(b[0] - a[0], b[1] - a[1]) // 12))
-    pts += [(a[0] + (b[0] - a[0]) * k / n, a[1] + (b[1] - a[1]) * k / n) for k in range(n)]
-pts.append(line[-1])
-cmd = ["mousemove %d %d" % to_window(pts[0]), "mousedown 1"]
-for p in pts[1:]:
-    cmd += ["sleep 0.017", "mousemove %d %d" % to_window(p)]
-cmd += ["sleep 0.05", "mouseup 1"]
-print(" ".join(cmd))
-PY
-)
+# The drag of stage 1's answer line, as one xdotool command.
+drag=$(python3 "$(dirname "$0")/lib/answer_drag.py" "$work/stages.json" 1 "$X" "$Y" "$WIDTH" "$HEIGHT")
 # shellcheck disable=SC2086
 xdotool $drag
 for _ in $(seq 100); do grep -q "level_end: {level: 1, stage_id: 1," "$work/play.log" && break; sleep 0.05; done
