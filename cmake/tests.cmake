@@ -22,6 +22,11 @@ foreach(dir IN LISTS TEST_DIRS)
   # the tests' compile time. Files of one folder therefore share their names: keep helpers in
   # named namespaces or shared headers.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+  # g++ takes the test files a unit includes for headers, and warns of every fixture in an anonymous
+  # namespace that a test derives from; in a single unit that is harmless.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   # link the module that owns the folder under test (tests/engine/rx -> the core module)
   set(owner drawfix_game)
