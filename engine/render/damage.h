@@ -23,6 +23,11 @@ struct PixelRect {
     PixelRect Intersect(const PixelRect& o) const {
         return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
     }
+    // Whether `inner`, not empty, lies wholly inside this rectangle.
+    bool Contains(const PixelRect& inner) const {
+        return !inner.IsEmpty() && x0 <= inner.x0 && y0 <= inner.y0 && inner.x1 <= x1 && inner.y1 <= y1;
+    }
+    PixelRect Shifted(int dx, int dy) const { return {x0 + dx, y0 + dy, x1 + dx, y1 + dy}; }
     bool operator==(const PixelRect&) const = default;
     // The pixels that the box [x0, x1] x [y0, y1] touches, grown by a margin for antialiasing.
     static PixelRect Around(double x0, double y0, double x1, double y1, double margin = 1.0);

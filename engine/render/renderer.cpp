@@ -6,11 +6,11 @@
 //    damage: a stroke that grew damages its new segment only.
 //    A picture whose raster is mostly transparent (an animation layer the size of the picture
 //    box) damages only the bounds of what it shows.
-// 2. Scroll: when everything inside a clip that still shows moved by the same whole number of
-//    pixels, and what lies under the clip is one opaque plain box (or the background), the
-//    clip's old pixels are copied to their new place instead. Then only the strip that came
-//    into view, the items that changed inside, and whatever else overlaps the clip are damaged.
-//    A scrolling list thus repaints a strip a frame, not its whole window.
+// 2. Scroll (renderer_scroll.cpp): when everything inside a clip that still shows moved by the
+//    same whole number of pixels, and what lies under the clip is one opaque plain box (or the
+//    background), the clip's old pixels are copied to their new place instead. Then only the
+//    strip that came into view, the items that changed inside, and whatever else overlaps the
+//    clip are damaged. A scrolling list thus repaints a strip a frame, not its whole window.
 // 3. Paint: inside each damaged rectangle the background is cleared and every item that
 //    touches the rectangle is painted again, in list order, through its clips. Where an opaque
 //    plain box covers a whole rectangle, nothing under it is painted; a rectangle that such a
@@ -145,11 +145,6 @@ PixelRect CoverOf(const DrawItem& item) {
     return r.IsEmpty() ? PixelRect{} : r;
 }
 
-bool Contains(const PixelRect& outer, const PixelRect& inner) {
-    return !inner.IsEmpty() && outer.x0 <= inner.x0 && outer.y0 <= inner.y0 && inner.x1 <= outer.x1 &&
-           inner.y1 <= outer.y1;
-}
-
 }  // namespace
 
 Renderer::Renderer(FontLibrary& fonts, int width, int height) : _fonts(fonts) {
@@ -268,31 +263,6 @@ PixelRect Renderer::BoundsOf(const DrawItem& item) {
     return {};
 }
 
-namespace {
-
-bool Near(double a, double b) {
-    return std::fabs(a - b) < 1e-4;
-}
-
-PixelRect Shifted(const PixelRect& r, int dx, int dy) {
-    return {r.x0 + dx, r.y0 + dy, r.x1 + dx, r.y1 + dy};
-}
-
-// The whole pixels that an axis-aligned box covers exactly, or false when its edges fall between
-// pixels (then a copy of its pixels would not be what a repaint gives).
-bool WholePixels(const DrawItem& item, PixelRect& out) {
-    const cairo_matrix_t& m = item.transform;
-    if (m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0) return false;
-    const double v[4] = {m.x0, m.y0, m.x0 + m.xx * item.width, m.y0 + m.yy * item.height};
-    for (double each : v)
-        if (!Near(each, std::round(each)) || std::fabs(each) > 1e8) return false;
-    out = {static_cast<int>(std::lround(v[0])), static_cast<int>(std::lround(v[1])),
-           static_cast<int>(std::lround(v[2])), static_cast<int>(std::lround(v[3]))};
-    return true;
-}
-
-}  // namespace
-
 void Renderer::Compare(const DrawList& list) {
     ++_frameNumber;
     const auto& items = list.Items();
@@ -366,113 +336,6 @@ void Renderer::Compare(const DrawList& list) {
     Sweep();
 }
 
-bool Renderer::MovedWithScroll(std::size_t i) const {
-    const ItemState& s = _items[i];
-    const auto at = static_cast<std::int32_t>(i);
-    return _scrolling && at > _scroll.begin && at < _scroll.end && s.existed &&
-           s.before.index > _scroll.oldBegin && s.before.index < _scroll.oldEnd &&
-           s.before.look == s.now.look && Near(s.now.tx - s.before.tx, _scroll.dx) &&
-           Near(s.now.ty - s.before.ty, _scroll.dy);
-}
-
-bool Renderer::FindScroll(const DrawList& list, Scroll& scroll) const {
-    const auto& items = list.Items();
-    for (std::size_t c = 0; c < items.size(); ++c) {
-        const ItemState& clip = _items[c];
-        // A clip of its own at the top level, which stayed where it was.
-        if (items[c].kind != DrawItem::Kind::PushClip || clip.clipped || !clip.existed) continue;
-        if (clip.before.look != clip.now.look || clip.before.tx != clip.now.tx ||
-            clip.before.ty != clip.now.ty || !(clip.before.bounds == clip.now.bounds))
-            continue;
-        PixelRect rect;
-        if (!WholePixels(items[c], rect)) continue;
-        rect = rect.Intersect({0, 0, _width, _height});
-        if (rect.IsEmpty()) continue;
-        scroll = {.rect = rect,
-                  .begin = static_cast<std::int32_t>(c),
-                  .end = clip.now.end,
-                  .oldBegin = clip.before.index,
-                  .oldEnd = clip.before.end};
-        // Only boxes and texts inside, each once. The offset is the one that moved the most
-        // pixels in view: rows being dropped this frame may still show at their old place.
-        struct Candidate {
-            int dx = 0, dy = 0;
-            long long area = 0;
-        };
-        std::array<Candidate, 4> candidates{};
-        std::size_t candidateCount = 0;
-        bool plain = true;
-        const std::size_t end = std::min(static_cast<std::size_t>(scroll.end), items.size());
-        for (std::size_t i = c + 1; i < end && plain; ++i) {
-            const ItemState& s = _items[i];
-            const DrawItem::Kind kind = items[i].kind;
-            if (kind == DrawItem::Kind::Ink || kind == DrawItem::Kind::Particles || s.duplicate)
-                plain = false;
-            if (kind == DrawItem::Kind::PopClip || !s.existed || s.before.look != s.now.look) continue;
-            if (s.before.index <= scroll.oldBegin || s.before.index >= scroll.oldEnd) continue;
-            const long long area = s.now.bounds.Intersect(rect).Area();
-            const double dx = s.now.tx - s.before.tx, dy = s.now.ty - s.before.ty;
-            if (area == 0 || !Near(dx, std::round(dx)) || !Near(dy, std::round(dy)) ||
-                std::fabs(dx) >= rect.x1 - rect.x0 || std::fabs(dy) >= rect.y1 - rect.y0)
-                continue;
-            const int idx = static_cast<int>(std::lround(dx)), idy = static_cast<int>(std::lround(dy));
-            std::size_t k = 0;
-            while (k < candidateCount && (candidates[k].dx != idx || candidates[k].dy != idy)) ++k;
-            if (k == candidateCount) {
-                if (candidateCount == candidates.size()) continue;
-                candidates[candidateCount++] = {idx, idy, 0};
-            }
-            candidates[k].area += area;
-        }
-        const Candidate* best = nullptr;
-        for (std::size_t k = 0; k < candidateCount; ++k)
-            if (!best || candidates[k].area > best->area) best = &candidates[k];
-        const bool found = best && (best->dx != 0 || best->dy != 0);
-        if (found) {
-            scroll.dx = best->dx;
-            scroll.dy = best->dy;
-        }
-        if (!plain || !found) continue;
-        // A clip inside that stayed would cut the moved pixels in the wrong place.
-        for (std::size_t i = c + 1; i < end && plain; ++i) {
-            if (items[i].kind != DrawItem::Kind::PushClip) continue;
-            const ItemState& s = _items[i];
-            plain = s.existed && s.before.look == s.now.look && Near(s.now.tx - s.before.tx, scroll.dx) &&
-                    Near(s.now.ty - s.before.ty, scroll.dy);
-        }
-        if (!plain) continue;
-        // Under it: the topmost opaque plain box that covers it, kept as it was, or the background.
-        for (std::size_t j = c; j-- > 0;) {
-            const ItemState& s = _items[j];
-            const DrawItem::Kind kind = items[j].kind;
-            if (kind == DrawItem::Kind::PushClip || kind == DrawItem::Kind::PopClip) continue;
-            // What lies between it and the clip is damaged where the copy moved it.
-            if (!s.now.bounds.Intersects(rect) || !Contains(_itemCover[j], rect)) continue;
-            if (s.existed && s.before.look == s.now.look && s.before.tx == s.now.tx &&
-                s.before.ty == s.now.ty && s.before.index < scroll.oldBegin) {
-                scroll.backdrop = static_cast<std::int32_t>(j);
-                scroll.oldBackdrop = s.before.index;
-            } else {
-                plain = false;  // a new or changed cover damages the whole clip anyway
-            }
-            break;
-        }
-        if (plain) return true;
-    }
-    return false;
-}
-
-void Renderer::DamageOld(const PixelRect& bounds, std::int32_t index) {
-    if (!_scrolling || !bounds.Intersects(_scroll.rect)) {
-        _damage.Add(bounds);
-        return;
-    }
-    // Its old pixels inside the clip were moved along with the rest.
-    if (index > _scroll.oldBackdrop)
-        _damage.Add(Shifted(bounds.Intersect(_scroll.rect), _scroll.dx, _scroll.dy).Intersect(_scroll.rect));
-    if (!Contains(_scroll.rect, bounds)) _damage.Add(bounds);
-}
-
 void Renderer::DamageItems(const DrawList& list) {
     const auto& items = list.Items();
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -494,7 +357,8 @@ void Renderer::DamageItems(const DrawList& list) {
             if (static_cast<std::int32_t>(i) > _scroll.backdrop)
                 _damage.Add(s.now.bounds.Intersect(_scroll.rect));
             if (s.before.index > _scroll.oldBackdrop && s.before.bounds.Intersects(_scroll.rect))
-                _damage.Add(Shifted(s.before.bounds.Intersect(_scroll.rect), _scroll.dx, _scroll.dy)
+                _damage.Add(s.before.bounds.Intersect(_scroll.rect)
+                                .Shifted(_scroll.dx, _scroll.dy)
                                 .Intersect(_scroll.rect));
         }
     }
@@ -536,27 +400,6 @@ void Renderer::Sweep() {
     }
 }
 
-void Renderer::ShiftPixels() {
-    const PixelRect& r = _scroll.rect;
-    const PixelRect to = r.Intersect(Shifted(r, _scroll.dx, _scroll.dy));
-    if (to.IsEmpty()) return;
-    cairo_surface_flush(_frame);
-    unsigned char* data = cairo_image_surface_get_data(_frame);
-    const std::ptrdiff_t stride = cairo_image_surface_get_stride(_frame);
-    const std::size_t bytes = static_cast<std::size_t>(to.x1 - to.x0) * 4;
-    const auto at = [&](int x, int y) { return data + y * stride + static_cast<std::ptrdiff_t>(x) * 4; };
-    // Rows go in the order that never reads a row already written.
-    if (_scroll.dy > 0) {
-        for (int y = to.y1 - 1; y >= to.y0; --y)
-            std::memmove(at(to.x0, y), at(to.x0 - _scroll.dx, y - _scroll.dy), bytes);
-    } else {
-        for (int y = to.y0; y < to.y1; ++y)
-            std::memmove(at(to.x0, y), at(to.x0 - _scroll.dx, y - _scroll.dy), bytes);
-    }
-    cairo_surface_mark_dirty_rectangle(_frame, to.x0, to.y0, to.x1 - to.x0, to.y1 - to.y0);
-    _stats.pixelsScrolled = to.Area();
-}
-
 bool Renderer::Render(const DrawList& list) {
     Compare(list);
     _stats = {};
@@ -571,7 +414,7 @@ bool Renderer::Render(const DrawList& list) {
     for (const PixelRect& r : rects) {
         PaintAround(list, r);
         _stats.pixelsDamaged += r.Area();
-        if (!_scrolling || !Contains(_scroll.rect, r)) _damaged.push_back(r);
+        if (!_scrolling || !_scroll.rect.Contains(r)) _damaged.push_back(r);
     }
     _stats.rects = static_cast<int>(rects.size());
     _damage.Clear();
@@ -608,7 +451,7 @@ void Renderer::Paint(const DrawList& list, const PixelRect& rect) {
     std::size_t start = 0;
     bool covered = false;
     for (std::size_t i = items.size(); i-- > 0;) {
-        if (Contains(_itemCover[i], rect)) {
+        if (_itemCover[i].Contains(rect)) {
             start = i;
             covered = true;
             break;
