@@ -4,9 +4,9 @@
 // every frame, release) through the event system; then a tap on Next, the coin flight, the test ads
 // closing by themselves, and the next level. One line per level; with --out a PNG of each solved
 // level. A pen-skin offer after a full gift bar is accepted by watching its rewarded video, or
-// refused with --decline-offers. --from-level L starts at level L (the cleared level is set to L - 1 first). Exit 0 when
-// every level went as expected, 1 when one did not, 2 on bad input.
-// With --out, also three shots of the page turn after each level (level_NNN_turn_K.png).
+// refused with --decline-offers. --from-level L starts at level L (the cleared level is set to L - 1 first).
+// Exit 0 when every level went as expected, 1 when one did not, 2 on bad input. With --out, also three shots
+// of the page turn after each level (level_NNN_turn_K.png).
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -33,7 +33,8 @@ namespace app {
 namespace {
 
 constexpr const char* USAGE =
-    "usage: drawfix autoplay --levels N [--from-level L] [--wrong-strokes K] [--decline-offers] [--out DIR] [--data-dir DIR]\n";
+    "usage: drawfix autoplay --levels N [--from-level L] [--wrong-strokes K] [--decline-offers] [--out DIR] "
+    "[--data-dir DIR]\n";
 
 int Bad(const std::string& message) {
     std::fprintf(stderr, "drawfix autoplay: %s\n%s", message.c_str(), USAGE);
@@ -64,11 +65,14 @@ int RunAutoplayCommand(AppContext& ctx) {
         const std::string_view arg = ctx.args[i];
         const bool hasValue = i + 1 < ctx.args.size();
         if (arg == "--levels" && hasValue) {
-            if (!ParseInt(ctx.args[++i], 1, 100000, levels)) return Bad("--levels wants a count from 1, got '" + ctx.args[i] + "'");
+            if (!ParseInt(ctx.args[++i], 1, 100000, levels))
+                return Bad("--levels wants a count from 1, got '" + ctx.args[i] + "'");
         } else if (arg == "--from-level" && hasValue) {
-            if (!ParseInt(ctx.args[++i], 1, 1000000, fromLevel)) return Bad("--from-level wants a level from 1, got '" + ctx.args[i] + "'");
+            if (!ParseInt(ctx.args[++i], 1, 1000000, fromLevel))
+                return Bad("--from-level wants a level from 1, got '" + ctx.args[i] + "'");
         } else if (arg == "--wrong-strokes" && hasValue) {
-            if (!ParseInt(ctx.args[++i], 0, 100, wrong)) return Bad("--wrong-strokes wants 0 to 100, got '" + ctx.args[i] + "'");
+            if (!ParseInt(ctx.args[++i], 0, 100, wrong))
+                return Bad("--wrong-strokes wants 0 to 100, got '" + ctx.args[i] + "'");
         } else if (arg == "--decline-offers") {
             declineOffers = true;
         } else if (arg == "--out" && hasValue) {
@@ -91,7 +95,8 @@ int RunAutoplayCommand(AppContext& ctx) {
     engine::Log::OpenFile(ctx.dataDir / "logs");
     engine::Log::SetStderrLevel(engine::LogLevel::Warning);
 
-    auto created = shell::Runtime::Create({.width = 1080, .height = 1920, .realTime = false, .dataDir = ctx.dataDir, .openPrefs = true});
+    auto created = shell::Runtime::Create(
+        {.width = 1080, .height = 1920, .realTime = false, .dataDir = ctx.dataDir, .openPrefs = true});
     if (!created.ok()) return Bad(created.error());
     std::unique_ptr<shell::Runtime> rt = std::move(created).value();
     // Only the shots asked for are rendered.
@@ -100,7 +105,12 @@ int RunAutoplayCommand(AppContext& ctx) {
         game::stage::ClearedStageLevel::SetValue(fromLevel - 1);
         engine::prefs::FlushDirtyPrefs();
     }
-    auto installed = game::scenes::GameServices::Install({.dataDir = ctx.dataDir, .contentDir = {}, .now = now, .windowed = false, .testAds = {}, .adsClosedByViewer = false});
+    auto installed = game::scenes::GameServices::Install({.dataDir = ctx.dataDir,
+                                                          .contentDir = {},
+                                                          .now = now,
+                                                          .windowed = false,
+                                                          .testAds = {},
+                                                          .adsClosedByViewer = false});
     if (!installed.ok()) return Bad(installed.error());
     std::unique_ptr<game::scenes::GameServices> services = std::move(installed).value();
     engine::Engine& engine = rt->GetEngine();
@@ -127,7 +137,8 @@ int RunAutoplayCommand(AppContext& ctx) {
     const double adWait = game::sdk::SdkSettings::Current().showWatchdogSeconds + 60;
     engine.LoadScene(game::scenes::BOOT_SCENE);
     using game::stage::StageManager;
-    if (!until([] { return StageManager::Singleton.Get() && StageManager::Singleton->_currentLevel > 0; }, 30))
+    if (!until([] { return StageManager::Singleton.Get() && StageManager::Singleton->_currentLevel > 0; },
+               30))
         return fail("the game scene did not start");
     game::scenes::PointerDriver pointer(rt->Ui(), step);
     const int first = StageManager::Singleton->_currentLevel;
@@ -147,9 +158,11 @@ int RunAutoplayCommand(AppContext& ctx) {
             pointer.Stroke(s.points);
             engine.StepFrames(2);
             if (StageManager::Singleton->isSucceeded)
-                return fail(engine::Format("level {} (stage {}): the wrong stroke '{}' solved it", level, stageId, s.name));
+                return fail(engine::Format("level {} (stage {}): the wrong stroke '{}' solved it", level,
+                                           stageId, s.name));
             if (StageManager::Singleton->_wrongCount != k + 1)
-                return fail(engine::Format("level {} (stage {}): the wrong stroke '{}' was not scored", level, stageId, s.name));
+                return fail(engine::Format("level {} (stage {}): the wrong stroke '{}' was not scored", level,
+                                           stageId, s.name));
         }
         pointer.Stroke(game::scenes::AnswerStroke(*stage).points);
         engine.StepFrames(2);
@@ -164,10 +177,12 @@ int RunAutoplayCommand(AppContext& ctx) {
             rt->Render().RenderNow();
             const auto file = out / ("level_" + game::stage::PathGenerator::Padded(level) + "_stage_" +
                                      game::stage::PathGenerator::Padded(stageId) + ".png");
-            if (!rt->Render().GetRenderer().Capture().SavePng(file)) return fail("cannot write " + file.string());
+            if (!rt->Render().GetRenderer().Capture().SavePng(file))
+                return fail("cannot write " + file.string());
         }
         // A full gift bar's skin offer stands over Next: watch its video, or refuse it.
-        if (auto* panel = StageManager::Singleton->_skinGetPanel.Get(); panel && panel->Owner().IsActiveInHierarchy()) {
+        if (auto* panel = StageManager::Singleton->_skinGetPanel.Get();
+            panel && panel->Owner().IsActiveInHierarchy()) {
             engine::ui::Button* choice = declineOffers ? panel->_cancelBtn.Get() : panel->_getBtn.Get();
             if (!choice) return fail(engine::Format("level {}: the skin offer has no button to tap", level));
             const engine::ui::Vec3 at = choice->Rect().Position();
@@ -179,14 +194,18 @@ int RunAutoplayCommand(AppContext& ctx) {
             if (!until(closed, adWait)) {
                 // No video to be had (no fill, a failed show): the offer stays, and a player says no.
                 engine::ui::Button* cancel = offer ? offer->_cancelBtn.Get() : nullptr;
-                if (!cancel) return fail(engine::Format("level {}: the skin offer has no button to refuse it", level));
+                if (!cancel)
+                    return fail(engine::Format("level {}: the skin offer has no button to refuse it", level));
                 const engine::ui::Vec3 no = cancel->Rect().Position();
                 pointer.Tap({no.x, no.y});
-                if (!until(closed, 5)) return fail(engine::Format("level {}: the skin offer did not close", level));
+                if (!until(closed, 5))
+                    return fail(engine::Format("level {}: the skin offer did not close", level));
                 unlocked = false;
             }
             std::printf("level %d: pen skin %d offered, %s\n", level, skin,
-                        unlocked ? "unlocked by its video" : declineOffers ? "declined" : "declined: no video to watch");
+                        unlocked        ? "unlocked by its video"
+                        : declineOffers ? "declined"
+                                        : "declined: no video to watch");
         }
         const engine::ui::Vec3 next = StageManager::Singleton->_btnNext->Rect().Position();
         pointer.Tap({next.x, next.y});
@@ -201,17 +220,20 @@ int RunAutoplayCommand(AppContext& ctx) {
                     rt->Render().RenderNow();
                     const auto file = out / ("level_" + game::stage::PathGenerator::Padded(level) + "_turn_" +
                                              std::to_string(shot) + ".png");
-                    if (!rt->Render().GetRenderer().Capture().SavePng(file)) return fail("cannot write " + file.string());
+                    if (!rt->Render().GetRenderer().Capture().SavePng(file))
+                        return fail("cannot write " + file.string());
                 }
             }
         }
     }
     // The last Next: the reward lands and the level after the last one starts.
     const int last = first + levels;
-    until([last] {
-        StageManager* m = StageManager::Singleton.Get();
-        return m && m->_currentLevel == last && !m->isSucceeded;
-    }, adWait);
+    until(
+        [last] {
+            StageManager* m = StageManager::Singleton.Get();
+            return m && m->_currentLevel == last && !m->isSucceeded;
+        },
+        adWait);
     // The player leaves: the app loses focus (the reminders are worked out then).
     engine.SetApplicationFocus(false);
     engine.Step();

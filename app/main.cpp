@@ -29,14 +29,16 @@ const Command COMMANDS[] = {
 };
 
 std::filesystem::path DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "drawfix";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "drawfix";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "drawfix";
     return std::filesystem::current_path() / "drawfix-data";
 }
 
 void PrintUsage(std::FILE* out) {
-    std::fprintf(out, "usage: drawfix COMMAND [--data-dir DIR] [--now YYYY-MM-DDTHH:MM:SS] [ARGS]\n\ncommands:\n");
+    std::fprintf(out,
+                 "usage: drawfix COMMAND [--data-dir DIR] [--now YYYY-MM-DDTHH:MM:SS] [ARGS]\n\ncommands:\n");
     for (const Command& c : COMMANDS) std::fprintf(out, "  %-14s %s\n", c.name, c.summary);
 }
 
@@ -53,8 +55,10 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "drawfix: %s needs a value\n", argv[i]);
                 return app::EXIT_BAD_INPUT;
             }
-            if (arg == "--data-dir") ctx.dataDir = argv[++i];
-            else ctx.now = argv[++i];
+            if (arg == "--data-dir")
+                ctx.dataDir = argv[++i];
+            else
+                ctx.now = argv[++i];
         } else if (command.empty() && (arg == "-h" || arg == "--help")) {
             PrintUsage(stdout);
             return app::EXIT_OK;

@@ -124,8 +124,12 @@ int Validate(AppContext& ctx) {
         std::unique_ptr<shell::Runtime> rt = std::move(created).value();
         rt->Render().Detach();
         engine::Service<engine::prefs::PrefsStore>::Install(engine::prefs::PrefsStore::OpenInMemory());
-        auto installed = game::scenes::GameServices::Install(
-            {.dataDir = scratch, .contentDir = {}, .now = {}, .windowed = false, .testAds = {}, .adsClosedByViewer = false});
+        auto installed = game::scenes::GameServices::Install({.dataDir = scratch,
+                                                              .contentDir = {},
+                                                              .now = {},
+                                                              .windowed = false,
+                                                              .testAds = {},
+                                                              .adsClosedByViewer = false});
         if (!installed.ok()) return Bad(installed.error());
         auto services = std::move(installed).value();
         for (const auto& e : services->Catalogue().errors) std::fprintf(stderr, "skipped: %s\n", e.c_str());

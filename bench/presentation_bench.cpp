@@ -6,8 +6,8 @@
 // Each benchmark reports median and p99 times and its ratio ("xM", "x_bare", "x_ours").
 #include <benchmark/benchmark.h>
 
-#include "bench/frame_floor.h"
 #include <gif_lib.h>
+#include "bench/frame_floor.h"
 
 #include <algorithm>
 #include <chrono>

@@ -134,7 +134,14 @@ void BM_RenderedFrameWhileDrawing(benchmark::State& state) {
     render.Detach();
     engine::Service<engine::render::RenderSystem>::Uninstall();
 }
-BENCHMARK(BM_RenderedFrameWhileDrawing)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(9)->Iterations(1200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderedFrameWhileDrawing)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Arg(4)
+    ->Arg(9)
+    ->Iterations(1200)
+    ->Unit(benchmark::kMicrosecond);
 
 // One level per iteration, as autoplay plays it: the answer stroke, Next, the coin flight, the
 // interstitial (test ads close by themselves), the next level.

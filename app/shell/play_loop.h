@@ -25,7 +25,8 @@ struct PlayOptions {
     int frames = 0;        // headless: frames to run (0: up to the last shot, else 60)
     std::vector<Shot> shots;
     std::filesystem::path record;
-    std::optional<std::string> now;  // --now: the wall clock's start, local time  // window: the pointer events of the session are written here at the end
+    std::optional<std::string> now;  // --now: the wall clock's start, local time  // window: the pointer
+                                     // events of the session are written here at the end
 };
 
 int RunWindowed(const PlayOptions& options);

@@ -71,7 +71,8 @@ Result<TemplateNode> ParseNode(const nlohmann::json& j, const std::string& where
             node.active = value.get<bool>();
         } else if (key == "layer") {
             // Checked before narrowing, so 4294967296 is refused rather than read as layer 0.
-            if (!value.is_number_integer() || value.get<std::int64_t>() < 0 || value.get<std::int64_t>() > 31 ||
+            if (!value.is_number_integer() || value.get<std::int64_t>() < 0 ||
+                value.get<std::int64_t>() > 31 ||
                 (value.is_number_unsigned() && value.get<std::uint64_t>() > 31))
                 return fail("'layer' must be an integer from 0 to 31");
             node.layer = value.get<int>();

@@ -9,7 +9,9 @@
 namespace engine {
 
 namespace detail {
-inline void FormatInto(std::ostringstream& out, std::string_view pattern) { out << pattern; }
+inline void FormatInto(std::ostringstream& out, std::string_view pattern) {
+    out << pattern;
+}
 
 template <class First, class... Rest>
 void FormatInto(std::ostringstream& out, std::string_view pattern, const First& first, const Rest&... rest) {

@@ -30,9 +30,12 @@ LogState& State() {
 
 const char* Tag(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "I ";
-        case LogLevel::Warning: return "W ";
-        case LogLevel::Error: return "E ";
+        case LogLevel::Info:
+            return "I ";
+        case LogLevel::Warning:
+            return "W ";
+        case LogLevel::Error:
+            return "E ";
     }
     return "? ";
 }
@@ -58,9 +61,15 @@ void Rotate(LogState& st) {
 
 }  // namespace
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Warn(std::string_view text) { Write(LogLevel::Warning, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Log::Warn(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& st = State();
@@ -127,7 +136,9 @@ LogCapture::~LogCapture() {
     State().capture = _previous;
 }
 
-bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+bool LogCapture::Contains(std::string_view text) const {
+    return Count(text) > 0;
+}
 
 std::size_t LogCapture::Count(std::string_view text) const {
     std::size_t n = 0;

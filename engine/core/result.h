@@ -70,6 +70,8 @@ private:
     std::optional<std::string> _error;
 };
 
-inline Result<void> Ok() { return {}; }
+inline Result<void> Ok() {
+    return {};
+}
 
 }  // namespace engine

@@ -33,10 +33,13 @@ void Blit(cairo_t* cr, cairo_surface_t* source, const BlitParams& params) {
         // picture's own edge pixels give the antialiasing.
         cairo_pattern_set_extend(pattern, CAIRO_EXTEND_NONE);
         cairo_set_source(cr, pattern);
-        if (params.alpha >= 1) cairo_paint(cr);
-        else cairo_paint_with_alpha(cr, params.alpha);
+        if (params.alpha >= 1)
+            cairo_paint(cr);
+        else
+            cairo_paint_with_alpha(cr, params.alpha);
     } else {
-        cairo_pattern_set_extend(pattern, params.wrap == Wrap::Repeat ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
+        cairo_pattern_set_extend(pattern,
+                                 params.wrap == Wrap::Repeat ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
         cairo_set_source(cr, pattern);
         cairo_rectangle(cr, 0, 0, params.width, params.height);
         if (params.alpha >= 1) {

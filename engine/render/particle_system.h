@@ -37,7 +37,7 @@ struct ParticleDef {
     float sizeStart = 22, sizeEnd = 10;            // canvas units
     float alphaEnd = 0;                            // alpha at the end of life, relative to the start colour
     float spinMin = -360, spinMax = 360;           // degrees per second (squares and pictures)
-    std::vector<ui::Color> colors;  // each particle takes one at random; none: white
+    std::vector<ui::Color> colors;                 // each particle takes one at random; none: white
     ParticleShape shape = ParticleShape::Circle;
     Texture picture;         // for ParticleShape::Picture
     std::uint32_t seed = 1;  // same seed, same effect: tests and goldens rely on it

@@ -24,13 +24,13 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_rect.h"
+#include "game/common/ui_parts.h"
 #include "game/progression/collection_genre.h"
 #include "game/progression/collection_manager.h"
 #include "game/progression/collection_page.h"
 #include "game/progression/collection_skin_selected.h"
 #include "game/progression/collection_skin_unlocked_list.h"
 #include "game/progression/reward_catalogue.h"
-#include "game/common/ui_parts.h"
 
 namespace game::progression {
 

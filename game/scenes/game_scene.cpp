@@ -30,10 +30,10 @@
 #include "game/scenes/scene_parts.h"
 #include "game/scenes/ui_pictures.h"
 #include "game/services/firebase_event_sender.h"
-#include "game/settings/settings_view.h"
 #include "game/services/game_analytics_event_sender.h"
 #include "game/services/interstitial_timer.h"
 #include "game/services/remote_config_data_store.h"
+#include "game/settings/settings_view.h"
 #include "game/stage/answer_area.h"
 #include "game/stage/finger_nav.h"
 #include "game/stage/hint_btn.h"
@@ -63,13 +63,16 @@ std::shared_ptr<render::Texture> Picture(const std::string& path) {
     return std::make_shared<render::Texture>(*loaded.value());
 }
 
-game::stage::ImageSet::RangeFloat Range(const game::stage::RangeDefinition& r) { return {.Max = r.max, .Min = r.min}; }
+game::stage::ImageSet::RangeFloat Range(const game::stage::RangeDefinition& r) {
+    return {.Max = r.max, .Min = r.min};
+}
 
 // The stage's own objects under `root` (a canvas-sized rectangle, so local points are canvas units).
 game::stage::ImageSetModel BuildStage(SceneObject& root, const StageDefinition& s) {
     game::stage::ImageSetModel model;
     model.Id = s.id;
-    SceneObject& group = root.GetScene().CreateObject("Stage_" + game::stage::PathGenerator::Padded(s.id), &root);
+    SceneObject& group =
+        root.GetScene().CreateObject("Stage_" + game::stage::PathGenerator::Padded(s.id), &root);
     group.AddComponent<ui::UiRect>();
     Stretch(*group.GetComponent<ui::UiRect>());
 
@@ -83,7 +86,8 @@ game::stage::ImageSetModel BuildStage(SceneObject& root, const StageDefinition& 
     model.TelopBefore = caption("TelopBefore", s.captionBefore);
     model.TelopAfter = caption("TelopAfter", s.captionAfter);
 
-    ui::UiRect& areaRect = Box(group, "AnswerArea", 0, 0, game::stage::CANVAS_WIDTH, game::stage::CANVAS_HEIGHT);
+    ui::UiRect& areaRect =
+        Box(group, "AnswerArea", 0, 0, game::stage::CANVAS_WIDTH, game::stage::CANVAS_HEIGHT);
     auto& area = areaRect.Owner().AddComponent<game::stage::AnswerAreaImage>();
     area.polygon = s.answerArea;
     area.SetColor(ui::Color::Clear());
@@ -93,7 +97,8 @@ game::stage::ImageSetModel BuildStage(SceneObject& root, const StageDefinition& 
     model.AnswerArea = Handle<ui::Image>(area);
 
     if (!s.answerLine.empty()) {
-        ui::UiRect& lineRect = Box(group, "AnswerLine", 0, 0, game::stage::CANVAS_WIDTH, game::stage::CANVAS_HEIGHT);
+        ui::UiRect& lineRect =
+            Box(group, "AnswerLine", 0, 0, game::stage::CANVAS_WIDTH, game::stage::CANVAS_HEIGHT);
         auto& line = lineRect.Owner().AddComponent<render::LineRenderer>();
         line.SetWidth(22);
         line.SetColor(ui::Color::Hex(0xe84a5f, 0.85f));
@@ -146,8 +151,8 @@ render::ParticleDef CrackerDef(float direction, std::uint32_t seed) {
     d.sizeStart = 24;
     d.sizeEnd = 14;
     d.shape = render::ParticleShape::Square;
-    d.colors = {ui::Color::Hex(0xe84a5f), ui::Color::Hex(0xffd23f), ui::Color::Hex(0x3d7ad6), ui::Color::Hex(0x3ddc97),
-                ui::Color::Hex(0xb06ee0)};
+    d.colors = {ui::Color::Hex(0xe84a5f), ui::Color::Hex(0xffd23f), ui::Color::Hex(0x3d7ad6),
+                ui::Color::Hex(0x3ddc97), ui::Color::Hex(0xb06ee0)};
     d.seed = seed;
     return d;
 }
@@ -188,7 +193,8 @@ void BuildGameScene(engine::Scene& scene, const game::stage::StageCatalogue& cat
 
     SceneObject& canvasObject = scene.CreateObject("Canvas");
     canvasObject.AddComponent<ui::Canvas>();
-    ui::UiRect& screen = Box(canvasObject, "Screen", 0, 0, game::stage::CANVAS_WIDTH, game::stage::CANVAS_HEIGHT);
+    ui::UiRect& screen =
+        Box(canvasObject, "Screen", 0, 0, game::stage::CANVAS_WIDTH, game::stage::CANVAS_HEIGHT);
     ImageIn(screen, ui::Color::Hex(0xf4efe6));
     SceneObject& root = screen.Owner();
 
@@ -206,7 +212,8 @@ void BuildGameScene(engine::Scene& scene, const game::stage::StageCatalogue& cat
 
     ui::UiRect& hintRect = CenteredBox(root, "HintBtn", 130, 1785, 150, 150);
     ui::Button& hintButton = MakeButton(hintRect, ui::Color::White(), Svg(pictures::BULB, "game/bulb"));
-    auto& hintAnimator = hintRect.Owner().AddComponent<render::Animator>(game::stage::MakeHintButtonAnimation());
+    auto& hintAnimator =
+        hintRect.Owner().AddComponent<render::Animator>(game::stage::MakeHintButtonAnimation());
     auto& hint = hintRect.Owner().AddComponent<game::stage::HintBtn>();
     hint._btnHint = Handle<ui::Button>(hintButton);
     hint._animator = Handle<render::Animator>(hintAnimator);
@@ -289,9 +296,10 @@ void BuildGameScene(engine::Scene& scene, const game::stage::StageCatalogue& cat
     // The one-time coins for the first tap on the settings panel's follow link.
     auto& followReward = settings.manager->Owner().AddComponent<game::progression::CoinRewardManager>();
     followReward.followLinkClicked = settings.panel->InstagramLink()->Clicked();
-    followReward.setInstagramRewardActive = [panel = Handle<game::settings::SettingsPanel>(settings.panel)](bool on) {
-        if (auto* p = panel.Get()) p->SetInstagramRewardActive(on);
-    };
+    followReward.setInstagramRewardActive =
+        [panel = Handle<game::settings::SettingsPanel>(settings.panel)](bool on) {
+            if (auto* p = panel.Get()) p->SetInstagramRewardActive(on);
+        };
     auto& rating = game::settings::BuildRatingPanel(root);
 
     auto& manager = scene.CreateObject("StageManager").AddComponent<game::stage::StageManager>();

@@ -17,8 +17,12 @@ void Pause() {
         audio->PauseAll();
 }
 
-void Reset() { ResumeAll(); }
+void Reset() {
+    ResumeAll();
+}
 
-void SetGameSound() { ResumeAll(); }
+void SetGameSound() {
+    ResumeAll();
+}
 
 }  // namespace game::sdk::AudioAdaper

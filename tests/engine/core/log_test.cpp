@@ -20,8 +20,8 @@ TEST(Log, CaptureSeesEveryLineWrittenWhileItLives) {
 }
 
 TEST(Log, FileIsRotatedOnceItPassesItsLimit) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("drawfix-log-test-" + std::to_string(::getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("drawfix-log-test-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     Log::SetStderr(false);
     Log::OpenFile(dir, 1000);

@@ -54,7 +54,8 @@ public:
              .contentDir = def.contentDir,
              .now = engine::LocalDateTime{.year = 2027, .month = 3, .day = 1, .hour = 10},
              .windowed = false,
-             .testAds = def.ads, .adsClosedByViewer = false});
+             .testAds = def.ads,
+             .adsClosedByViewer = false});
         if (installed.ok()) _services = std::move(installed).value();
         if (def.sound) {
             engine::Service<engine::platform::Audio>::Emplace<engine::platform::SdlAudio>();

@@ -105,7 +105,8 @@ TEST(RewardIntegrator, WaitsUnderTheMaskAndTellsTheRemindersOfEachAd) {
     auto& notifications =
         scene.engine->CreateObject("Notifications").AddComponent<game::settings::NotificationManager>();
     engine::SceneObject& mask = scene.engine->CreateObject("Mask");
-    auto& integrator = scene.engine->CreateObject("Integrator").AddComponent<game::services::RewardIntegrator>();
+    auto& integrator =
+        scene.engine->CreateObject("Integrator").AddComponent<game::services::RewardIntegrator>();
     integrator._AdMask = engine::Handle<engine::SceneObject>(mask);
     scene.engine->StepSeconds(30);
     ASSERT_FALSE(mask.IsActiveSelf());

@@ -69,7 +69,8 @@ TEST_F(Catalogue, BadEntriesAreNamedWithFileAndFieldAndSkipped) {
         {9, Entry(9, R"("heightRange": {"min": 0, "max": 100})", R"("heightRange": {"min": 0})"),
          "catalogue/009.json: heightRange.max: missing"},
         // finite as a double, infinite as the float the range is kept in
-        {10, Entry(10, R"("heightRange": {"min": 0, "max": 100})", R"("heightRange": {"min": 0, "max": 1e39})"),
+        {10,
+         Entry(10, R"("heightRange": {"min": 0, "max": 100})", R"("heightRange": {"min": 0, "max": 1e39})"),
          "catalogue/010.json: heightRange.max: not a finite number"},
     };
     for (const Case& c : cases) {
