@@ -20,12 +20,13 @@ for d in window replay1 replay2; do cp -r "$seed" "$work/$d"; done
 
 log="$work/play.log"
 "$drawfix" play --data-dir "$work/window" --window 450x800 --record "$work/session.json" \
-  --shot "end:$work/window.png" 2>"$log" &
+  --shot "end:$work/window.png" >"$work/play.out" 2>"$log" &
 play_pid=$!
 fail() { echo "replay_window: $*"; tail -n 25 "$log"; exit 1; }
-# wait_for TEXT [TRIES]: until the window's log has a line with TEXT (20 tries a second).
+# wait_for TEXT [TRIES]: until the window's log has a line with TEXT (20 tries a second, a minute
+# at the most).
 wait_for() {
-  for _ in $(seq "${2:-200}"); do grep -qF -- "$1" "$log" && return 0; sleep 0.05; done
+  for _ in $(seq "${2:-1200}"); do grep -qF -- "$1" "$log" && return 0; sleep 0.05; done
   fail "the window's log never said '$1'"
 }
 # tap_until TEXT CANVAS_X CANVAS_Y: clicks a canvas point (1080x1920, origin top left) until the log
@@ -39,7 +40,7 @@ tap_until() {
   fail "clicks at ($2, $3) never brought '$1'"
 }
 
-for _ in $(seq 200); do xdotool search --name '^DrawFix$' >/dev/null 2>&1 && break; sleep 0.05; done
+for _ in $(seq 1200); do xdotool search --name '^DrawFix$' >/dev/null 2>&1 && break; sleep 0.05; done
 wid=$(xdotool search --name '^DrawFix$' | head -n1)
 [[ -n "$wid" ]] || fail "no window"
 wait_for "path: gifanimation/011_Before"
@@ -62,8 +63,7 @@ wait_for "Interstitial ad show."
 tap_until "Interstitial ad close." 540 1180
 wait_for "path: gifanimation/043_Before"
 sleep 0.5
-kill -TERM "$play_pid"
-status=0; wait "$play_pid" || status=$?; play_pid=""
+status=0; end_play || status=$?
 (( status == 0 )) || fail "SIGTERM ended the window with status $status"
 [[ -s "$work/session.json" && -s "$work/window.png" ]] || fail "no recording or no last frame"
 

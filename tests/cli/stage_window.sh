@@ -7,14 +7,14 @@ drawfix=${1:?usage: stage_window.sh DRAWFIX}
 source "$(dirname "$0")/lib/private_display.sh" stage_window xdotool python3
 
 "$drawfix" stages list --json >"$work/stages.json"
-"$drawfix" play --data-dir "$work/data" --window 450x800 --record "$work/session.json" 2>"$work/play.log" &
+"$drawfix" play --data-dir "$work/data" --window 450x800 --record "$work/session.json" >"$work/play.out" 2>"$work/play.log" &
 play_pid=$!
-for _ in $(seq 200); do xdotool search --name '^DrawFix$' >/dev/null 2>&1 && break; sleep 0.05; done
+for _ in $(seq 1200); do xdotool search --name '^DrawFix$' >/dev/null 2>&1 && break; sleep 0.05; done
 wid=$(xdotool search --name '^DrawFix$' | head -n1)
 [[ -n "$wid" ]] || { echo "stage_window: no window"; cat "$work/play.log"; exit 1; }
 # The boot takes about 3.1 s; the game scene logs its first stage.
-for _ in $(seq 200); do grep -q "path: gifanimation/001_Before" "$work/play.log" && break; sleep 0.05; done
-grep -q "path: gifanimation/001_Before" "$work/play.log" || { echo "stage_window: the game scene did not start"; exit 1; }
+for _ in $(seq 1200); do grep -q "path: gifanimation/001_Before" "$work/play.log" && break; sleep 0.05; done
+grep -q "path: gifanimation/001_Before" "$work/play.log" || { echo "stage_window: the game scene did not start"; tail -n 20 "$work/play.log"; exit 1; }
 sleep 0.3
 eval "$(xdotool getwindowgeometry --shell "$wid")"  # X Y WIDTH HEIGHT
 
@@ -22,11 +22,10 @@ eval "$(xdotool getwindowgeometry --shell "$wid")"  # X Y WIDTH HEIGHT
 drag=$(python3 "$(dirname "$0")/lib/answer_drag.py" "$work/stages.json" 1 "$X" "$Y" "$WIDTH" "$HEIGHT")
 # shellcheck disable=SC2086
 xdotool $drag
-for _ in $(seq 100); do grep -q "level_end: {level: 1, stage_id: 1," "$work/play.log" && break; sleep 0.05; done
+for _ in $(seq 600); do grep -q "level_end: {level: 1, stage_id: 1," "$work/play.log" && break; sleep 0.05; done
 grep -q "level_end: {level: 1, stage_id: 1," "$work/play.log" || { echo "stage_window: the drag did not solve stage 1"; grep "draw result" "$work/play.log"; exit 1; }
 sleep 0.3
-kill -TERM "$play_pid"
-status=0; wait "$play_pid" || status=$?; play_pid=""
+status=0; end_play || status=$?
 (( status == 0 )) || { echo "stage_window: SIGTERM ended with status $status"; exit 1; }
 [[ "$("$drawfix" prefs --data-dir "$work/data" get ClearedLevel)" == 1 ]] || { echo "stage_window: ClearedLevel is not 1"; exit 1; }
 

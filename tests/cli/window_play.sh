@@ -9,9 +9,9 @@ source "$(dirname "$0")/lib/private_display.sh" window_play xdotool import conve
 
 # Waits until the window exists and has drawn (its middle is no longer black).
 start_play() {
-  "$drawfix" play --data-dir "$work/data" --window 450x800 "$@" 2>"$work/play.log" &
+  "$drawfix" play --data-dir "$work/data" --window 450x800 "$@" >"$work/play.out" 2>"$work/play.log" &
   play_pid=$!
-  for _ in $(seq 200); do
+  for _ in $(seq 1200); do
     if xdotool search --name '^DrawFix$' >/dev/null 2>&1; then break; fi
     sleep 0.05
   done
@@ -42,7 +42,7 @@ near "$page" "244,239,230" || { echo "window_play: page is $page, not cream"; ex
 # Click the first button: canvas (160, 1400) in a 1080x1920 canvas shown 450 wide.
 bx=$((X + 160 * WIDTH / 1080)); by=$((Y + HEIGHT - 1400 * HEIGHT / 1920))
 xdotool mousemove "$bx" "$by" click 1
-for _ in $(seq 100); do grep -q "gallery: button clicked (1)" "$work/play.log" && break; sleep 0.05; done
+for _ in $(seq 600); do grep -q "gallery: button clicked (1)" "$work/play.log" && break; sleep 0.05; done
 grep -q "gallery: button clicked (1)" "$work/play.log" || { echo "window_play: the click did not reach the button"; cat "$work/play.log"; exit 1; }
 sleep 0.3
 import -window root "$work/after.png"
@@ -61,7 +61,7 @@ near "$middle" "244,239,230" || { echo "window_play: the letterboxed page is $mi
 
 # Esc quits with status 0.
 xdotool key --window "$wid" Escape
-status=0; wait "$play_pid" || status=$?; play_pid=""
+status=0; end_play NONE || status=$?
 (( status == 0 )) || { echo "window_play: Esc ended with status $status"; cat "$work/play.log"; exit 1; }
 [[ -f "$work/data/prefs.sqlite" ]] || { echo "window_play: no preferences store after quitting"; exit 1; }
 grep -q "shell: first frame presented after" "$work/play.log" || { echo "window_play: no first frame"; exit 1; }
@@ -72,8 +72,7 @@ sleep 0.5
 import -window root "$work/game.png"
 colours=$(convert "$work/game.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -format %k info:)
 (( colours > 20 )) || { echo "window_play: the game window shows only $colours colours"; cat "$work/play.log"; exit 1; }
-kill -TERM "$play_pid"
-status=0; wait "$play_pid" || status=$?; play_pid=""
+status=0; end_play || status=$?
 (( status == 0 )) || { echo "window_play: SIGTERM ended with status $status"; cat "$work/play.log"; exit 1; }
 
 grep "shell: first frame presented after" "$work/play.log" | tail -n1

@@ -10,8 +10,27 @@ done
 work=$(mktemp -d)
 xvfb_pid=""
 play_pid=""
+# end_play [SIGNAL]: sends the game SIGNAL (TERM unless named; NONE sends nothing, for a game asked
+# to quit otherwise) and returns its exit status. A game that has not ended 20 s later is killed
+# with anything it started, so that nothing it leaves behind outlives the test, and gives 124.
+end_play() {
+  [[ -n "$play_pid" ]] || return 0
+  [[ "${1:-TERM}" == NONE ]] || kill -"${1:-TERM}" "$play_pid" 2>/dev/null || true
+  for _ in $(seq 200); do kill -0 "$play_pid" 2>/dev/null || break; sleep 0.1; done
+  local status=0
+  if kill -0 "$play_pid" 2>/dev/null; then
+    echo "$private_display_name: the game had not ended 20 s after it was asked to; its log ends:"
+    tail -n 40 "$work"/*.log 2>/dev/null || true
+    pkill -KILL -P "$play_pid" 2>/dev/null || true
+    kill -KILL "$play_pid" 2>/dev/null || true
+    status=124
+  fi
+  wait "$play_pid" 2>/dev/null || { local code=$?; (( status == 124 )) || status=$code; }
+  play_pid=""
+  return "$status"
+}
 cleanup() {
-  [[ -n "$play_pid" ]] && kill "$play_pid" 2>/dev/null || true
+  end_play || true
   [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
