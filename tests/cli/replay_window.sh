@@ -41,7 +41,7 @@ tap_until() {
 }
 
 for _ in $(seq 1200); do xdotool search --name '^DrawFix$' >/dev/null 2>&1 && break; sleep 0.05; done
-wid=$(xdotool search --name '^DrawFix$' | head -n1)
+wid=$(xdotool search --name '^DrawFix$' 2>/dev/null | head -n1 || true)
 [[ -n "$wid" ]] || fail "no window"
 wait_for "path: gifanimation/011_Before"
 eval "$(xdotool getwindowgeometry --shell "$wid")"  # X Y WIDTH HEIGHT

@@ -29,7 +29,7 @@ near() {  # near "r,g,b" "r,g,b": every channel within 24
 }
 
 start_play --gallery
-wid=$(xdotool search --name '^DrawFix$' | head -n1)
+wid=$(xdotool search --name '^DrawFix$' 2>/dev/null | head -n1 || true)
 eval "$(xdotool getwindowgeometry --shell "$wid")"  # X Y WIDTH HEIGHT
 import -window root "$work/before.png"
 
