@@ -32,7 +32,7 @@ wait_for() {
 # tap_until TEXT CANVAS_X CANVAS_Y: clicks a canvas point (1080x1920, origin top left) until the log
 # has TEXT; an ad's close control shows only once its time is over, and the dim takes earlier clicks.
 tap_until() {
-  for _ in $(seq 40); do
+  for _ in $(seq 160); do
     grep -qF -- "$1" "$log" && return 0
     xdotool mousemove $((X + $2 * WIDTH / 1080)) $((Y + $3 * HEIGHT / 1920)) click 1
     sleep 0.25

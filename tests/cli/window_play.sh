@@ -16,6 +16,9 @@ start_play() {
     sleep 0.05
   done
   xdotool search --name '^DrawFix$' >/dev/null || { echo "window_play: no window"; cat "$work/play.log"; exit 1; }
+  # A loaded sanitizer run may take seconds over its first frame.
+  for _ in $(seq 1200); do grep -q "shell: first frame presented after" "$work/play.log" && break; sleep 0.05; done
+  grep -q "shell: first frame presented after" "$work/play.log" || { echo "window_play: no first frame"; cat "$work/play.log"; exit 1; }
   sleep 0.5
 }
 
@@ -44,18 +47,24 @@ bx=$((X + 160 * WIDTH / 1080)); by=$((Y + HEIGHT - 1400 * HEIGHT / 1920))
 xdotool mousemove "$bx" "$by" click 1
 for _ in $(seq 600); do grep -q "gallery: button clicked (1)" "$work/play.log" && break; sleep 0.05; done
 grep -q "gallery: button clicked (1)" "$work/play.log" || { echo "window_play: the click did not reach the button"; cat "$work/play.log"; exit 1; }
-sleep 0.3
-import -window root "$work/after.png"
-changed=$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1 || true)
+for _ in $(seq 30); do
+  sleep 0.3
+  import -window root "$work/after.png"
+  changed=$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1 || true)
+  (( ${changed%% *} > 100 )) && break
+done
 (( ${changed%% *} > 100 )) || { echo "window_play: the screen did not change after the click ($changed pixels)"; exit 1; }
 
 # A landscape window letterboxes the portrait canvas: black bars left and right, the page between.
 xdotool windowsize "$wid" 800 600
-sleep 0.6
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-import -window root "$work/wide.png"
-bar=$(pixel $((X + 10)) $((Y + HEIGHT / 2)) "$work/wide.png")
-middle=$(pixel $((X + WIDTH / 2)) $((Y + HEIGHT * 30 / 100)) "$work/wide.png")
+for _ in $(seq 60); do  # the redraw at the new size may take a while on a loaded run
+  sleep 0.3
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  import -window root "$work/wide.png"
+  bar=$(pixel $((X + 10)) $((Y + HEIGHT / 2)) "$work/wide.png")
+  middle=$(pixel $((X + WIDTH / 2)) $((Y + HEIGHT * 30 / 100)) "$work/wide.png")
+  near "$bar" "0,0,0" && near "$middle" "244,239,230" && break
+done
 near "$bar" "0,0,0" || { echo "window_play: the bar beside a landscape canvas is $bar, not black"; exit 1; }
 near "$middle" "244,239,230" || { echo "window_play: the letterboxed page is $middle, not cream"; exit 1; }
 
