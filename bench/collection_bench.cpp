@@ -18,18 +18,33 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The game scene drawn by the renderer, past its first frames.
+struct RenderedGame {
+    game_test::World world;
+    engine::render::FontLibrary fonts;
+    engine::render::RenderSystem& render =
+        engine::Service<engine::render::RenderSystem>::Emplace(fonts, 1080, 1920);
+    RenderedGame() {
+        engine::Log::SetStderr(false);
+        render.Attach(world.Engine());
+        world.StartGame();
+        world.Engine().StepFrames(10);
+    }
+    ~RenderedGame() {
+        render.Detach();
+        engine::Service<engine::render::RenderSystem>::Uninstall();
+    }
+    RenderedGame(const RenderedGame&) = delete;
+    RenderedGame& operator=(const RenderedGame&) = delete;
+};
+
 game::progression::CollectionList* FindCollection(game_test::World& world) {
     return world.Engine().FindObjectOfType<game::progression::CollectionList>();
 }
 
 void BM_OpenSkinCollection(benchmark::State& state) {
-    engine::Log::SetStderr(false);
-    game_test::World world;
-    engine::render::FontLibrary fonts;
-    auto& render = engine::Service<engine::render::RenderSystem>::Emplace(fonts, 1080, 1920);
-    render.Attach(world.Engine());
-    world.StartGame();
-    world.Engine().StepFrames(10);
+    RenderedGame game;
+    game_test::World& world = game.world;
     game::progression::CollectionList* list = FindCollection(world);
     if (!list || !list->OpenBtn()) {
         state.SkipWithError("no skin collection in the game scene");
@@ -61,24 +76,15 @@ void BM_OpenSkinCollection(benchmark::State& state) {
         state.counters["median_ms"] = runs[runs.size() / 2] * 1e3;
         state.counters["p99_ms"] = runs[runs.size() * 99 / 100] * 1e3;
     }
-    render.Detach();
-    engine::Service<engine::render::RenderSystem>::Uninstall();
 }
 BENCHMARK(BM_OpenSkinCollection)->Iterations(60)->Unit(benchmark::kMillisecond);
 
 void BM_FrameWithCollectionOpen(benchmark::State& state) {
-    engine::Log::SetStderr(false);
-    game_test::World world;
-    engine::render::FontLibrary fonts;
-    auto& render = engine::Service<engine::render::RenderSystem>::Emplace(fonts, 1080, 1920);
-    render.Attach(world.Engine());
-    world.StartGame();
-    world.Engine().StepFrames(10);
+    RenderedGame game;
+    game_test::World& world = game.world;
     game::progression::CollectionList* list = FindCollection(world);
     if (state.range(0)) list->Open();
     for (auto _ : state) world.Engine().Step();
-    render.Detach();
-    engine::Service<engine::render::RenderSystem>::Uninstall();
 }
 BENCHMARK(BM_FrameWithCollectionOpen)->Arg(0)->Arg(1)->Iterations(60)->Unit(benchmark::kMillisecond);
 
