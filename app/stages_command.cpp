@@ -193,12 +193,10 @@ std::string RoomCell(const Room& room) {
 }
 
 constexpr const char* LEGEND =
-    "hand: hand-drawn answers that pass. dot, zig-zag, moved (directions tried), 3x-long must be refused:\n"
-    "  no:<tests that refused the closest one> (a area share, d distance, w width, h height).\n"
-    "Margins, the least over the answer and hand strokes: area = share of samples on the answer area\n"
-    "  (passes from 80%); distance, width, height = room to the nearer end of the range (lo = min,\n"
-    "  hi = max) as a share of the stroke's value (999% = far). ! = near an edge (area within 10\n"
-    "  points of the border, room under 15%).\n";
+    "hand: hand-drawn answers that pass. dot, zig-zag, moved (directions tried), 3x-long must be refused: no:<the tests\n"
+    "that refused the closest call: a area, d distance, w width, h height>. Margins, the least over the answer strokes:\n"
+    "area = share of samples on the area (from 80% passes); distance, width, height = room to the nearer end of the\n"
+    "range (lo min, hi max) as a share of the value, at most 999%. ! = near an edge (area under 90%, room under 15%).\n";
 
 // The game scene that validate plays its strokes into, one fresh level 1 of the stage per stroke.
 struct Player {
