@@ -22,7 +22,7 @@ const Command COMMANDS[] = {
     {"prefs", app::RunPrefsCommand, "read and write the preferences store"},
     {"analytics", app::RunAnalyticsCommand, "counts of the analytics events written to the data folder"},
     {"autoplay", app::RunAutoplayCommand, "play levels headless with real pointer strokes (--levels N)"},
-    {"stages", app::RunStagesCommand, "list, validate or preview the stage catalogue"},
+    {"stages", app::RunStagesCommand, "list, validate, preview or sheet the stage catalogue"},
     {"notifications", app::RunNotificationsCommand, "list (or clear) the pending return reminders"},
     {"replay", app::RunReplayCommand, "play a recorded session again (FILE.json [--shot FRAME:FILE.png])"},
     {"gif", app::RunGifCommand, "decode a GIF as the game does and write its frames (FILE.gif --out DIR)"},
