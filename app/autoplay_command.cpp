@@ -237,11 +237,11 @@ int RunAutoplayCommand(AppContext& ctx) {
     // The player leaves: the app loses focus (the reminders are worked out then).
     engine.SetApplicationFocus(false);
     engine.Step();
-    engine::prefs::FlushDirtyPrefs();
+    const int status = FinalFlush(EXIT_OK);
     services.reset();
     rt.reset();
     engine::Log::CloseFile();
-    return EXIT_OK;
+    return status;
 }
 
 }  // namespace app

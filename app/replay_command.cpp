@@ -153,7 +153,7 @@ int RunReplayCommand(AppContext& ctx) {
             }
         }
     }
-    engine::prefs::FlushDirtyPrefs();
+    status = FinalFlush(status);
     services.reset();
     rt.reset();
     engine::Log::CloseFile();
