@@ -41,6 +41,13 @@ int Bad(const std::string& message) {
     return EXIT_BAD_INPUT;
 }
 
+// A failure that is not the command line's (the store is held, a folder cannot be made): the
+// usage text would only hide the reason.
+int Failed(const std::string& message) {
+    std::fprintf(stderr, "drawfix autoplay: %s\n", message.c_str());
+    return EXIT_BAD_INPUT;
+}
+
 bool ParseInt(std::string_view text, int lo, int hi, int& out) {
     int v = 0;
     const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
@@ -66,10 +73,10 @@ int RunAutoplayCommand(AppContext& ctx) {
         const bool hasValue = i + 1 < ctx.args.size();
         if (arg == "--levels" && hasValue) {
             if (!ParseInt(ctx.args[++i], 1, 100000, levels))
-                return Bad("--levels wants a count from 1, got '" + ctx.args[i] + "'");
+                return Bad("--levels wants a count from 1 to 100000, got '" + ctx.args[i] + "'");
         } else if (arg == "--from-level" && hasValue) {
             if (!ParseInt(ctx.args[++i], 1, 1000000, fromLevel))
-                return Bad("--from-level wants a level from 1, got '" + ctx.args[i] + "'");
+                return Bad("--from-level wants a level from 1 to 1000000, got '" + ctx.args[i] + "'");
         } else if (arg == "--wrong-strokes" && hasValue) {
             if (!ParseInt(ctx.args[++i], 0, 100, wrong))
                 return Bad("--wrong-strokes wants 0 to 100, got '" + ctx.args[i] + "'");
@@ -91,13 +98,13 @@ int RunAutoplayCommand(AppContext& ctx) {
     std::error_code ec;
     std::filesystem::create_directories(ctx.dataDir, ec);
     if (!out.empty()) std::filesystem::create_directories(out, ec);
-    if (ec) return Bad("cannot create a folder: " + ec.message());
+    if (ec) return Failed("cannot create a folder: " + ec.message());
     engine::Log::OpenFile(ctx.dataDir / "logs");
     engine::Log::SetStderrLevel(engine::LogLevel::Warning);
 
     auto created = shell::Runtime::Create(
         {.width = 1080, .height = 1920, .realTime = false, .dataDir = ctx.dataDir, .openPrefs = true});
-    if (!created.ok()) return Bad(created.error());
+    if (!created.ok()) return Failed(created.error());
     std::unique_ptr<shell::Runtime> rt = std::move(created).value();
     // Only the shots asked for are rendered.
     rt->Render().Detach();
@@ -111,7 +118,7 @@ int RunAutoplayCommand(AppContext& ctx) {
                                                           .windowed = false,
                                                           .testAds = {},
                                                           .adsClosedByViewer = false});
-    if (!installed.ok()) return Bad(installed.error());
+    if (!installed.ok()) return Failed(installed.error());
     std::unique_ptr<game::scenes::GameServices> services = std::move(installed).value();
     engine::Engine& engine = rt->GetEngine();
 
