@@ -23,7 +23,7 @@ const Command COMMANDS[] = {
     {"prefs", app::RunPrefsCommand, "read and write the preferences store", false},
     {"analytics", app::RunAnalyticsCommand, "counts of the analytics events written to the data folder", true},
     {"autoplay", app::RunAutoplayCommand, "play levels headless with real pointer strokes (--levels N)", true},
-    {"stages", app::RunStagesCommand, "list, validate or preview the stage catalogue", false},
+    {"stages", app::RunStagesCommand, "list, validate, preview or sheet the stage catalogue", false},
     {"notifications", app::RunNotificationsCommand, "list (or clear) the pending return reminders", false},
     {"replay", app::RunReplayCommand, "play a recorded session again (FILE.json [--shot FRAME:FILE.png])",
      true},
