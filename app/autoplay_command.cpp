@@ -34,7 +34,7 @@ namespace {
 
 constexpr const char* USAGE =
     "usage: drawfix autoplay --levels N [--from-level L] [--wrong-strokes K] [--decline-offers] [--out DIR] "
-    "[--data-dir DIR]\n";
+    "[--focus-loss-every M] [--data-dir DIR]\n";
 
 int Bad(const std::string& message) {
     std::fprintf(stderr, "drawfix autoplay: %s\n%s", message.c_str(), USAGE);
@@ -65,7 +65,7 @@ const game::stage::StageDefinition* FindStage(const game::stage::StageCatalogue&
 }  // namespace
 
 int RunAutoplayCommand(AppContext& ctx) {
-    int levels = 0, fromLevel = 0, wrong = 0;
+    int levels = 0, fromLevel = 0, wrong = 0, focusLossEvery = 0;
     bool declineOffers = false;
     std::filesystem::path out;
     for (std::size_t i = 0; i < ctx.args.size(); ++i) {
@@ -80,6 +80,9 @@ int RunAutoplayCommand(AppContext& ctx) {
         } else if (arg == "--wrong-strokes" && hasValue) {
             if (!ParseInt(ctx.args[++i], 0, 100, wrong))
                 return Bad("--wrong-strokes wants 0 to 100, got '" + ctx.args[i] + "'");
+        } else if (arg == "--focus-loss-every" && hasValue) {
+            if (!ParseInt(ctx.args[++i], 1, 100000, focusLossEvery))
+                return Bad("--focus-loss-every wants a count of levels from 1 to 100000, got '" + ctx.args[i] + "'");
         } else if (arg == "--decline-offers") {
             declineOffers = true;
         } else if (arg == "--out" && hasValue) {
@@ -218,6 +221,13 @@ int RunAutoplayCommand(AppContext& ctx) {
         pointer.Tap({next.x, next.y});
         std::printf("level %d: stage %d solved after %d refused strokes\n", level, stageId, wrong);
         std::fflush(stdout);
+        if (focusLossEvery > 0 && (level - first + 1) % focusLossEvery == 0) {
+            // A player who looks at another app while the coins fly, and comes back.
+            engine.SetApplicationFocus(false);
+            engine.Step();
+            engine.SetApplicationFocus(true);
+            engine.Step();
+        }
         if (!out.empty()) {
             // Shots of the page turn that follows: the finished stage curls away over the next one.
             engine::Handle<game::presentation::StageFlip> flip = StageManager::Singleton->_stageFlip;
