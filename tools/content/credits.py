@@ -4,7 +4,8 @@
     tools/content/credits.py
 
 Only the part between the two "stage credits" marker lines is replaced; the rest of the file is
-written by hand. Stages without a source record (drawn for the game) are listed as our own.
+written by hand. Stages without a source record (drawn for the game) are listed as our own; a
+scene gets one row per piece, its clip art credited as any stage's and the parts we drew as ours.
 """
 
 import sys
@@ -23,24 +24,58 @@ def creator(text):
     return re.sub(r"\s*\([^)]*@[^)]*\)", "", text).strip() or "unknown"
 
 
-def table():
-    cat = os.path.join(ROOT, "content", "catalogue")
+def table(content=os.path.join(ROOT, "content")):
+    cat = os.path.join(content, "catalogue")
     rows = ["| stage | missing part | picture | creator | licence in the file | removed elements |",
             "|---|---|---|---|---|---|"]
     for name in sorted(f[:-5] for f in os.listdir(cat) if f.endswith(".json")):
-        path = os.path.join(ROOT, "content", "stages", f"{name}.source.json")
+        path = os.path.join(content, "stages", f"{name}.source.json")
         if not os.path.exists(path):
             rows.append(f"| {name} | | drawn for DrawFix | DrawFix | ours | |")
             continue
         with open(path, encoding="utf-8") as f:
             r = json.load(f)
-        removed = ", ".join(f"`{e}`" for e in r.get("removed", []))
-        if r.get("removedFromBoth"):
-            removed += "; from both: " + ", ".join(f"`{e}`" for e in r["removedFromBoth"])
-        licence = "public domain" if r.get("licence_in_file", "").endswith("/PublicDomain") else r.get("licence_in_file")
-        rows.append(f"| {name} | {r.get('part', '')} | `{r['source']}` ({r.get('package', '')}) | "
-                    f"{creator(r.get('creator', ''))} | {licence} | {removed} |")
+        if "pieces" in r:
+            # A scene: one row per piece, in drawing order, the stage named on the first.
+            for k, piece in enumerate(r["pieces"]):
+                first = k == 0
+                rows.append(f"| {name if first else ''} | {r.get('part', '') if first else ''} | "
+                            f"scene piece {k}: {picture(piece)} | {who(piece)} | {licence(piece)} | "
+                            f"{removed(piece)} |")
+            continue
+        rows.append(f"| {name} | {r.get('part', '')} | {picture(r)} | {creator(r.get('creator', ''))} | "
+                    f"{licence(r)} | {removed(r)} |")
     return "\n".join(rows)
+
+
+def drawn(r):
+    return "source" not in r
+
+
+def picture(r):
+    if drawn(r):
+        return f"drawn for DrawFix (`{r['drawnFile']}`)" if "drawnFile" in r else "drawn for DrawFix"
+    return f"`{r['source']}` ({r.get('package', '')})"
+
+
+def who(r):
+    return "DrawFix" if drawn(r) else creator(r.get("creator", ""))
+
+
+def licence(r):
+    if drawn(r):
+        return "ours"
+    found = r.get("licence_in_file", "")
+    return "public domain" if found.endswith("/PublicDomain") else found
+
+
+def removed(r):
+    out = ", ".join(f"`{e}`" for e in r.get("removed", []))
+    if r.get("missing"):
+        out = "all of it (the missing part)"
+    if r.get("removedFromBoth"):
+        out += "; from both: " + ", ".join(f"`{e}`" for e in r["removedFromBoth"])
+    return out
 
 
 def main():

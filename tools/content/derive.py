@@ -21,6 +21,18 @@ record (package, creator, licence, frame), and in content/catalogue/NNN.json the
 answer area, ranges and a first navigation guide, written only where the entry has none yet, or
 with --refit. Captions are the designer's and are never touched.
 
+A scene is a record with "pieces" in place of "source": several clip-art files and parts we
+drew, in drawing order (the first at the bottom), each placed in scene units by a contact point:
+  {"source": PATH, "at": {"src": [x, y] | "bc" | "c" | ..., "to": [X, Y]}, "scale": s,
+   "flip": true, "removed": [...], "removedFromBoth": [...], "clipToPage": false, "inFrame": false}
+  {"drawn": "<path d='...' .../>", "missing": true}      our own shapes, in scene units
+  {"drawnFile": "content/stages/drawn/NNN_name.svg"}      the same, from a file of ours
+"removed" names elements of that piece's own file; "missing": true takes out the whole piece.
+Every id of piece k becomes "p{k}_id", references included. The frame is the square around the
+pieces' own boxes, padded ("pad"), unless "fixedFrame": [x, y, side] gives it. "answerLineFrom"
+names the piece it is measured on ("piece": k, in that piece's units), or gives "points" in
+scene units. content/README.md has a worked example.
+
 A file whose own licence element is not the public-domain dedication is refused.
 """
 
@@ -30,12 +42,14 @@ import copy
 import json
 import math
 import os
+import re
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import svgstage as S  # noqa: E402
 import svgelements as se  # noqa: E402
+from lxml import etree  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 STAGES = os.path.join(ROOT, "content", "stages")
@@ -222,6 +236,8 @@ def derive(stage_id, refit):
             record = json.load(f)
     except (OSError, json.JSONDecodeError) as e:
         raise BadInput(f"{record_path}: {e}")
+    if "pieces" in record:
+        return derive_scene(stage_id, record, record_path, refit)
     for key in ("source", "removed", "answerLineFrom"):
         if key not in record:
             raise BadInput(f"{record_path}: field '{key}' is missing")
@@ -301,6 +317,14 @@ def derive(stage_id, refit):
     })
     S.write_json(record_path, record)
 
+    fit_entry(stage_id, record, line, part, refit)
+    print(f"derive: stage {name}: {record['source']} minus {', '.join(record['removed'])}")
+
+
+def fit_entry(stage_id, record, line, part, refit):
+    """Fills in the catalogue entry's geometry from the answer line and the part's box (canvas
+    units), leaving what a designer has tuned unless asked to refit."""
+    name = stage_name(stage_id)
     cat_path = os.path.join(CATALOGUE, f"{name}.json")
     entry = {"id": stage_id}
     if os.path.exists(cat_path):
@@ -325,7 +349,260 @@ def derive(stage_id, refit):
             entry[key] = value
     os.makedirs(CATALOGUE, exist_ok=True)
     S.write_json(cat_path, entry)
-    print(f"derive: stage {name}: {record['source']} minus {', '.join(record['removed'])}")
+
+
+# ---- scenes: a stage composed of several pieces ----------------------------------------------
+
+ANCHORS = {"tl": (0, 0), "tc": (0.5, 0), "tr": (1, 0), "cl": (0, 0.5), "c": (0.5, 0.5),
+           "cr": (1, 0.5), "bl": (0, 1), "bc": (0.5, 1), "br": (1, 1)}
+XLINK = "http://www.w3.org/1999/xlink"
+MARK = "drawfix-part"
+NAMED = "drawfix-named"
+URL_REF = re.compile(r"url\(\s*(['\"]?)#([^)'\"\s]+)\1\s*\)")
+
+
+def safe_path(base, rel, what):
+    """`rel` resolved under `base`; a record naming a file outside it (absolute, or climbing out
+    with ..) is refused rather than read."""
+    if not isinstance(rel, str) or not rel or os.path.isabs(rel) or \
+       ".." in rel.replace("\\", "/").split("/"):
+        raise BadInput(f"{what} '{rel}' must be a relative path under {base}")
+    path = os.path.join(base, rel)
+    if not os.path.isfile(path):
+        raise BadInput(f"{what} '{rel}' is not in {base}")
+    return path
+
+
+class Piece:
+    """One piece of a scene: its own tree, the boxes of its shapes in its own units, and where it
+    goes in the scene (x -> a*x + e, y -> d*y + f)."""
+
+    def __init__(self, k, spec, where):
+        self.k, self.spec, self.where = k, spec, where
+        self.drawn = "source" not in spec
+        kinds = [key for key in ("source", "drawn", "drawnFile") if key in spec]
+        if len(kinds) != 1:
+            raise BadInput(f"{where}: a piece names exactly one of 'source', 'drawn' or 'drawnFile'")
+        self.original = None
+        if "source" in spec:
+            self.original = S.parse_xml(safe_path(S.CLIP_ROOT, spec["source"], f"{where}: source"))
+            self.licence = licence_of(self.original)
+            if self.licence != PUBLIC_DOMAIN:
+                raise BadInput(f"{where}: {spec['source']} says licence '{self.licence}', not public domain")
+            tree = self.original
+        elif "drawnFile" in spec:
+            tree = S.parse_xml(safe_path(ROOT, spec["drawnFile"], f"{where}: drawnFile"))
+        else:
+            try:
+                g = etree.fromstring(f'<g xmlns="{S.SVG_NS}" xmlns:xlink="{XLINK}">{spec["drawn"]}</g>')
+            except etree.XMLSyntaxError as e:
+                raise BadInput(f"{where}: 'drawn' is not well-formed SVG markup: {e}")
+            tree = etree.ElementTree(g)
+        self.tree = copy.deepcopy(tree)
+        for i, leaf in enumerate(S.leaves(self.tree)):
+            if not leaf.get("id"):
+                leaf.set("id", f"leaf{i}")
+                leaf.set(NAMED, "1")
+        if S.local(self.tree.getroot().tag) == "svg":
+            self.doc = parse_reified(self.tree)
+            self.page = (float(self.doc.width), float(self.doc.height))
+        else:
+            # Markup in scene units: measured as a document of its own, with no page to clip to.
+            holder = etree.Element(f"{{{S.SVG_NS}}}svg", nsmap={None: S.SVG_NS, "xlink": XLINK})
+            holder.append(copy.deepcopy(self.tree.getroot()))
+            self.doc = parse_reified(etree.ElementTree(holder))
+            self.page = None
+        self.boxes = {}
+        for el in self.doc.elements():
+            if isinstance(el, se.Shape) and not isinstance(el, se.SVG) and el.id:
+                bb = el.bbox()
+                if bb is not None:
+                    self.boxes[el.id] = bb
+        if not self.boxes:
+            raise BadInput(f"{where}: has nothing visible")
+        x0, y0, x1, y1 = S.union(self.boxes.values())
+        if self.page and spec.get("clipToPage", True):
+            x0, y0 = max(x0, 0.0), max(y0, 0.0)
+            x1, y1 = min(x1, self.page[0]), min(y1, self.page[1])
+        self.art = (x0, y0, x1, y1)
+        self.place()
+
+    def place(self):
+        spec, where = self.spec, self.where
+        try:
+            s = float(spec.get("scale", 1))
+        except (TypeError, ValueError):
+            s = 0
+        if s <= 0:
+            raise BadInput(f"{where}: 'scale' must be a positive number")
+        at = spec.get("at", {"src": [0, 0], "to": [0, 0]})
+        src, to = at.get("src", [0, 0]) if isinstance(at, dict) else None, \
+            at.get("to") if isinstance(at, dict) else None
+        if isinstance(src, str):
+            if src not in ANCHORS:
+                raise BadInput(f"{where}: at.src '{src}' must be a point [x, y] or one of {', '.join(ANCHORS)}")
+            u, v = ANCHORS[src]
+            x0, y0, x1, y1 = self.art
+            src = [x0 + u * (x1 - x0), y0 + v * (y1 - y0)]
+        for name, p in (("src", src), ("to", to)):
+            if not (isinstance(p, list) and len(p) == 2 and all(isinstance(c, (int, float)) for c in p)):
+                raise BadInput(f"{where}: at.{name} must be a point [x, y]")
+        a = -s if spec.get("flip") else s
+        # The contact point of the piece lands exactly on the scene point, mirrored about it.
+        self.matrix = (a, s, to[0] - a * src[0], to[1] - s * src[1])
+
+    def to_scene(self, x, y):
+        a, d, e, f = self.matrix
+        return (a * x + e, d * y + f)
+
+    def box_to_scene(self, box):
+        (xa, ya), (xb, yb) = self.to_scene(box[0], box[1]), self.to_scene(box[2], box[3])
+        return (min(xa, xb), min(ya, yb), max(xa, xb), max(ya, yb))
+
+    def credit(self):
+        out = {}
+        if self.original is not None:
+            out = {"package": S.package_version(),
+                   "title_in_file": text_of(self.original, ".//cc:Work/dc:title"),
+                   "creator": text_of(self.original, ".//cc:Work/dc:creator"),
+                   "licence_in_file": self.licence}
+        else:
+            out = {"drawn_by": "DrawFix"}
+        out["placed"] = [round(v, 2) for v in self.box_to_scene(self.art)]
+        return out
+
+
+def prefix_ids(root, prefix):
+    """Every id of a piece gets the piece's prefix, and so does every reference to one, so that
+    two pieces' linearGradient1234 stay two gradients."""
+    hrefs = {"href", f"{{{XLINK}}}href"}
+    for el in root.iter():
+        if not isinstance(el.tag, str):
+            continue
+        for name, value in list(el.attrib.items()):
+            if name == "id":
+                el.set(name, prefix + value)
+            elif name in hrefs and value.startswith("#"):
+                el.set(name, "#" + prefix + value[1:])
+            elif "url(" in value:
+                el.set(name, URL_REF.sub(lambda m: f"url(#{prefix}{m.group(2)})", value))
+        if S.local(el.tag) == "style" and el.text and "url(" in el.text:
+            el.text = URL_REF.sub(lambda m: f"url(#{prefix}{m.group(2)})", el.text)
+
+
+def derive_scene(stage_id, record, record_path, refit):
+    name = stage_name(stage_id)
+    specs = record["pieces"]
+    if not isinstance(specs, list) or not specs or not all(isinstance(p, dict) for p in specs):
+        raise BadInput(f"{record_path}: 'pieces' must be a non-empty list of pieces")
+    if "answerLineFrom" not in record:
+        raise BadInput(f"{record_path}: field 'answerLineFrom' is missing")
+    pieces = [Piece(k, spec, f"{record_path}: piece {k} ({spec.get('source') or spec.get('drawnFile') or 'drawn'})")
+              for k, spec in enumerate(specs)]
+
+    # The line is measured on each piece's own shapes, before any id changes.
+    line_def = record["answerLineFrom"]
+    if "piece" in line_def:
+        k = line_def["piece"]
+        if not isinstance(k, int) or not 0 <= k < len(pieces):
+            raise BadInput(f"{record_path}: answerLineFrom.piece must be a piece number 0..{len(pieces) - 1}")
+        own = dict(line_def)
+        if str(own.get("element", "")).startswith("#"):
+            # "#k" names the k-th shape of that piece's file, as in 'removed'.
+            try:
+                own["element"] = resolve(pieces[k].tree, own["element"]).get("id")
+            except BadInput as e:
+                raise BadInput(f"{record_path}: answerLineFrom: {e}")
+        line_src = [pieces[k].to_scene(x, y) for x, y in answer_line_source(pieces[k].doc, own)]
+    elif line_def.get("method") == "points":
+        line_src = answer_line_source(None, line_def)     # already in scene units
+    else:
+        raise BadInput(f"{record_path}: answerLineFrom needs a 'piece' for method '{line_def.get('method')}'")
+    if "fixedFrame" in record:
+        fixed = record["fixedFrame"]
+        if not (isinstance(fixed, list) and len(fixed) == 3 and all(isinstance(v, (int, float)) for v in fixed)
+                and fixed[2] > 0):
+            raise BadInput(f"{record_path}: 'fixedFrame' must be [x, y, side] in scene units")
+        frame = tuple(float(v) for v in fixed)
+    else:
+        framed = [p.box_to_scene(p.art) for p in pieces if p.spec.get("inFrame", True)]
+        if not framed:
+            raise BadInput(f"{record_path}: every piece says inFrame false")
+        frame = S.square_frame(S.union(framed), 0, 0, pad=float(record.get("pad", 0.03)), clip=False)
+
+    outer = etree.Element(f"{{{S.SVG_NS}}}svg", nsmap={None: S.SVG_NS, "xlink": XLINK})
+    outer.set("version", "1.1")
+    outer.set("width", "1000")
+    outer.set("height", "1000")
+    fx, fy, side = frame
+    outer.set("viewBox", f"{fx:.4f} {fy:.4f} {side:.4f} {side:.4f}")
+    part_boxes, removed_names = [], []
+    for p in pieces:
+        spec, tree = p.spec, p.tree
+        # "#k" counts shapes in the piece's untouched file, so every name is looked up before
+        # anything goes.
+        try:
+            marked = [resolve(tree, ref) for ref in spec.get("removed", [])]
+            both = [resolve(tree, ref) for ref in spec.get("removedFromBoth", [])]
+        except BadInput as e:
+            raise BadInput(f"{p.where}: {e}")
+        if spec.get("missing"):
+            marked.append(tree.getroot())
+        for el in marked:
+            el.set(MARK, "part")
+        for el in both:
+            if el.getparent() is None:
+                raise BadInput(f"{p.where}: 'removedFromBoth' cannot take the whole piece")
+            el.getparent().remove(el)
+        for el in tree.getroot().xpath(f"//*[@{MARK}]"):
+            part_boxes += [p.box_to_scene(p.boxes[s.get("id")]) for s in shapes_under(el) if s.get("id") in p.boxes]
+        removed_names += [f"piece {p.k} {ref}" for ref in spec.get("removed", [])] + \
+            ([f"piece {p.k}"] if spec.get("missing") else [])
+        for el in tree.getroot().iter():
+            if isinstance(el.tag, str) and el.get(NAMED):
+                del el.attrib["id"]
+                del el.attrib[NAMED]
+        root = tree.getroot()
+        prefix_ids(root, f"p{p.k}_")
+        if p.page:
+            root.set("width", f"{p.page[0]:.4f}")
+            root.set("height", f"{p.page[1]:.4f}")
+            root.set("x", "0")
+            root.set("y", "0")
+            root.set("overflow", "visible")     # a nested <svg> clips to its page otherwise
+        holder = etree.SubElement(outer, f"{{{S.SVG_NS}}}g")
+        holder.set("id", f"piece{p.k}")
+        holder.set("transform", "matrix({:.6g} 0 0 {:.6g} {:.6g} {:.6g})".format(*p.matrix))
+        holder.append(root)
+    if not part_boxes:
+        raise BadInput(f"{record_path}: no piece has 'removed' elements or 'missing': true that are visible")
+
+    after = etree.ElementTree(outer)
+    before = copy.deepcopy(after)
+    for el in before.getroot().xpath(f"//*[@{MARK}]"):
+        el.getparent().remove(el)
+    for el in after.getroot().xpath(f"//*[@{MARK}]"):
+        del el.attrib[MARK]
+    for tree in (before, after):
+        S.strip_author_paths(tree)
+    before.write(os.path.join(STAGES, f"{name}.svg"), xml_declaration=True, encoding="utf-8")
+    after.write(os.path.join(STAGES, f"{name}_ok.svg"), xml_declaration=True, encoding="utf-8")
+
+    line = S.resample([S.to_canvas(frame, x, y) for x, y in line_src], LINE_POINTS)
+    corners = [S.to_canvas(frame, b[0], b[1]) for b in part_boxes] + \
+              [S.to_canvas(frame, b[2], b[3]) for b in part_boxes]
+    if record.get("areaFrom") == "line":
+        corners = line
+    part = (min(p[0] for p in corners), min(p[1] for p in corners),
+            max(p[0] for p in corners), max(p[1] for p in corners))
+
+    for p in pieces:
+        p.spec.update(p.credit())
+    record["package"] = S.package_version()
+    record["frame"] = [round(v, 4) for v in frame]
+    S.write_json(record_path, record)
+    fit_entry(stage_id, record, line, part, refit)
+    print(f"derive: stage {name}: scene of {len(pieces)} pieces minus {', '.join(removed_names)}")
 
 
 def main(argv):
