@@ -189,4 +189,21 @@ TEST(StageManager, LevelsWalkTheIdListAndFallBackToTheCatalogue) {
     EXPECT_FALSE(Active(m.CurrentImageSet()->_navigation));  // beyond the catalogue size
 }
 
+TEST(StageManager, ALevelWhoseIdHasNoEntryWarnsOnceWithTheStageShownInstead) {
+    game_test::World world;
+    ASSERT_TRUE(world.Ok());
+    StageManager& m = world.StartGame();
+    engine::LogCapture log;
+    m.Init(12);  // stage 39, in the catalogue
+    m.Init(13);  // id 45 is not: entry (13 - 1) mod 12, stage 1
+    std::vector<std::string> warnings;
+    for (const auto& line : log.Lines())
+        if (line.level == engine::LogLevel::Warning && line.text.find("level") != std::string::npos)
+            warnings.push_back(line.text);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("level 13 asks for stage 45"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("showing stage 1"), std::string::npos) << warnings[0];
+    EXPECT_EQ(m.stageId, 1);
+}
+
 }  // namespace
