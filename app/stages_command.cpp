@@ -1,5 +1,6 @@
 // `drawfix stages list [--json]`: every catalogue stage with the levels that show it (of the first
-//     197, in the default order and its fallback), its answer line and answer area in screen pixels
+//     197, in the default order and its fallback; "ownLevels" only those whose id is the stage's
+//     own), its answer line and answer area in screen pixels
 //     of the 1080x1920 screen (origin top left, as in replay files) and its three ranges.
 // `drawfix stages validate [ID ...]`: for every stage (or those named), in the real game scene with
 //     real pointer events: the pictures load, the answer stroke and eight hand-drawn copies of it
@@ -102,12 +103,15 @@ LevelStage StageOfLevel(const StageCatalogue& catalogue, const std::vector<std::
     return out;
 }
 
-// The levels 1..n that show each stage.
-std::map<int, std::vector<int>> LevelsOf(const StageCatalogue& catalogue) {
+// The levels 1..n that show each stage; with ownOnly, only those whose id in the default order is
+// the stage's own (not shown as a fallback).
+std::map<int, std::vector<int>> LevelsOf(const StageCatalogue& catalogue, bool ownOnly = false) {
     const auto ids = game::services::RemoteConfigDataStore::DefaultStageIdList();
     std::map<int, std::vector<int>> out;
-    for (int level = 1; level <= static_cast<int>(ids.size()); ++level)
-        out[StageOfLevel(catalogue, ids, level).stage->id].push_back(level);
+    for (int level = 1; level <= static_cast<int>(ids.size()); ++level) {
+        const LevelStage shown = StageOfLevel(catalogue, ids, level);
+        if (!ownOnly || !shown.fallback) out[shown.stage->id].push_back(level);
+    }
     return out;
 }
 
@@ -120,6 +124,7 @@ int List(bool json) {
     auto catalogue = LoadCatalogue();
     if (!catalogue.ok()) return Bad(catalogue.error());
     const auto levels = LevelsOf(catalogue.value());
+    const auto own = LevelsOf(catalogue.value(), true);
     nlohmann::json all = nlohmann::json::array();
     for (const StageDefinition& s : catalogue->stages) {
         auto range = [](const game::stage::RangeDefinition& r) {
@@ -127,6 +132,7 @@ int List(bool json) {
         };
         all.push_back({{"id", s.id},
                        {"levels", levels.count(s.id) ? levels.at(s.id) : std::vector<int>{}},
+                       {"ownLevels", own.count(s.id) ? own.at(s.id) : std::vector<int>{}},
                        {"answerLine", ScreenPoints(s.answerLine)},
                        {"answerArea", ScreenPoints(s.answerArea)},
                        {"distanceRange", range(s.distanceRange)},
