@@ -2,7 +2,7 @@
 # machine needs nothing but these commands. `make test` builds everything three times (plain,
 # sanitizers, fuzzers) and must stay well under half an hour on two cores: the plain build carries
 # no debug information and no benchmarks, which takes a third off its compile time.
-.PHONY: play test build bench setup
+.PHONY: play test build bench soak setup
 
 CMAKE_FLAGS := -G Ninja
 ifneq ($(CI),)
@@ -36,3 +36,10 @@ bench: setup
 	@cmake -S . -B build-release $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build build-release -j $(JOBS)
 	@scripts/run-benchmarks build-release
+
+# 10,000 levels under the sanitizers with random ad outcomes and focus losses: memory stays flat
+# and the store holds the last level (scripts/soak says how it judges).
+soak: setup
+	@cmake -S . -B build-asan $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DDRAWFIX_SANITIZE=ON -DDRAWFIX_BENCH=OFF >/dev/null
+	@cmake --build build-asan -j $(JOBS) --target drawfix
+	@scripts/soak build-asan

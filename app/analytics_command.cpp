@@ -11,6 +11,7 @@
 // --now when given.
 #include <charconv>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -103,16 +104,21 @@ int RunAnalyticsCommand(AppContext& ctx) {
 
     for (const std::string& service : services) {
         const auto file = game::sdk::desktop::JsonlAnalyticsSink::FileIn(ctx.dataDir, service);
-        std::error_code ec;
-        if (!std::filesystem::exists(file, ec)) continue;
-        auto counts = game::sdk::desktop::CountEvents(file);
-        if (!counts) {
-            std::fprintf(stderr, "drawfix analytics: %s\n", counts.error().c_str());
-            continue;
+        // The rotated file first: together they are what the folder keeps of the service.
+        std::map<std::string, int> total;
+        for (const std::filesystem::path& part : {std::filesystem::path(file.string() + ".1"), file}) {
+            std::error_code ec;
+            if (!std::filesystem::exists(part, ec)) continue;
+            auto counts = game::sdk::desktop::CountEvents(part);
+            if (!counts) {
+                std::fprintf(stderr, "drawfix analytics: %s\n", counts.error().c_str());
+                continue;
+            }
+            for (const std::string& bad : counts->badLines)
+                std::fprintf(stderr, "drawfix analytics: skipped %s\n", bad.c_str());
+            for (const auto& [event, n] : counts->counts) total[event] += n;
         }
-        for (const std::string& bad : counts->badLines)
-            std::fprintf(stderr, "drawfix analytics: skipped %s\n", bad.c_str());
-        for (const auto& [event, n] : counts->counts)
+        for (const auto& [event, n] : total)
             std::printf("%s\t%s\t%d\n", service.c_str(), event.c_str(), n);
     }
     return EXIT_OK;

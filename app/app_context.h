@@ -15,10 +15,16 @@ struct AppContext {
     std::vector<std::string> args;   // after the command name
 };
 
-// Exit codes shared by the tools: 0 success, 1 a lookup that found nothing, 2 bad input.
+// Exit codes shared by the tools: 0 success, 1 a lookup that found nothing, 2 bad input, 3 the
+// player's progress could not be written (a full disk): the run's last writes are lost.
 inline constexpr int EXIT_OK = 0;
 inline constexpr int EXIT_NOT_FOUND = 1;
 inline constexpr int EXIT_BAD_INPUT = 2;
+inline constexpr int EXIT_NOT_SAVED = 3;
+
+// The command's last flush of the store: EXIT_NOT_SAVED (with the reason on stderr) when it
+// failed, else `status`.
+int FinalFlush(int status);
 
 // One function per command, each in app/<name>_command.cpp.
 int RunPlayCommand(AppContext& ctx);

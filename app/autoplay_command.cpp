@@ -34,10 +34,17 @@ namespace {
 
 constexpr const char* USAGE =
     "usage: drawfix autoplay --levels N [--from-level L] [--wrong-strokes K] [--decline-offers] [--out DIR] "
-    "[--data-dir DIR]\n";
+    "[--focus-loss-every M] [--data-dir DIR]\n";
 
 int Bad(const std::string& message) {
     std::fprintf(stderr, "drawfix autoplay: %s\n%s", message.c_str(), USAGE);
+    return EXIT_BAD_INPUT;
+}
+
+// A failure that is not the command line's (the store is held, a folder cannot be made): the
+// usage text would only hide the reason.
+int Failed(const std::string& message) {
+    std::fprintf(stderr, "drawfix autoplay: %s\n", message.c_str());
     return EXIT_BAD_INPUT;
 }
 
@@ -58,7 +65,7 @@ const game::stage::StageDefinition* FindStage(const game::stage::StageCatalogue&
 }  // namespace
 
 int RunAutoplayCommand(AppContext& ctx) {
-    int levels = 0, fromLevel = 0, wrong = 0;
+    int levels = 0, fromLevel = 0, wrong = 0, focusLossEvery = 0;
     bool declineOffers = false;
     std::filesystem::path out;
     for (std::size_t i = 0; i < ctx.args.size(); ++i) {
@@ -66,13 +73,16 @@ int RunAutoplayCommand(AppContext& ctx) {
         const bool hasValue = i + 1 < ctx.args.size();
         if (arg == "--levels" && hasValue) {
             if (!ParseInt(ctx.args[++i], 1, 100000, levels))
-                return Bad("--levels wants a count from 1, got '" + ctx.args[i] + "'");
+                return Bad("--levels wants a count from 1 to 100000, got '" + ctx.args[i] + "'");
         } else if (arg == "--from-level" && hasValue) {
             if (!ParseInt(ctx.args[++i], 1, 1000000, fromLevel))
-                return Bad("--from-level wants a level from 1, got '" + ctx.args[i] + "'");
+                return Bad("--from-level wants a level from 1 to 1000000, got '" + ctx.args[i] + "'");
         } else if (arg == "--wrong-strokes" && hasValue) {
             if (!ParseInt(ctx.args[++i], 0, 100, wrong))
                 return Bad("--wrong-strokes wants 0 to 100, got '" + ctx.args[i] + "'");
+        } else if (arg == "--focus-loss-every" && hasValue) {
+            if (!ParseInt(ctx.args[++i], 1, 100000, focusLossEvery))
+                return Bad("--focus-loss-every wants a count of levels from 1 to 100000, got '" + ctx.args[i] + "'");
         } else if (arg == "--decline-offers") {
             declineOffers = true;
         } else if (arg == "--out" && hasValue) {
@@ -91,13 +101,13 @@ int RunAutoplayCommand(AppContext& ctx) {
     std::error_code ec;
     std::filesystem::create_directories(ctx.dataDir, ec);
     if (!out.empty()) std::filesystem::create_directories(out, ec);
-    if (ec) return Bad("cannot create a folder: " + ec.message());
+    if (ec) return Failed("cannot create a folder: " + ec.message());
     engine::Log::OpenFile(ctx.dataDir / "logs");
     engine::Log::SetStderrLevel(engine::LogLevel::Warning);
 
     auto created = shell::Runtime::Create(
         {.width = 1080, .height = 1920, .realTime = false, .dataDir = ctx.dataDir, .openPrefs = true});
-    if (!created.ok()) return Bad(created.error());
+    if (!created.ok()) return Failed(created.error());
     std::unique_ptr<shell::Runtime> rt = std::move(created).value();
     // Only the shots asked for are rendered.
     rt->Render().Detach();
@@ -111,7 +121,7 @@ int RunAutoplayCommand(AppContext& ctx) {
                                                           .windowed = false,
                                                           .testAds = {},
                                                           .adsClosedByViewer = false});
-    if (!installed.ok()) return Bad(installed.error());
+    if (!installed.ok()) return Failed(installed.error());
     std::unique_ptr<game::scenes::GameServices> services = std::move(installed).value();
     engine::Engine& engine = rt->GetEngine();
 
@@ -211,6 +221,13 @@ int RunAutoplayCommand(AppContext& ctx) {
         pointer.Tap({next.x, next.y});
         std::printf("level %d: stage %d solved after %d refused strokes\n", level, stageId, wrong);
         std::fflush(stdout);
+        if (focusLossEvery > 0 && (level - first + 1) % focusLossEvery == 0) {
+            // A player who looks at another app while the coins fly, and comes back.
+            engine.SetApplicationFocus(false);
+            engine.Step();
+            engine.SetApplicationFocus(true);
+            engine.Step();
+        }
         if (!out.empty()) {
             // Shots of the page turn that follows: the finished stage curls away over the next one.
             engine::Handle<game::presentation::StageFlip> flip = StageManager::Singleton->_stageFlip;
@@ -237,11 +254,11 @@ int RunAutoplayCommand(AppContext& ctx) {
     // The player leaves: the app loses focus (the reminders are worked out then).
     engine.SetApplicationFocus(false);
     engine.Step();
-    engine::prefs::FlushDirtyPrefs();
+    const int status = FinalFlush(EXIT_OK);
     services.reset();
     rt.reset();
     engine::Log::CloseFile();
-    return EXIT_OK;
+    return status;
 }
 
 }  // namespace app

@@ -14,18 +14,21 @@ struct Command {
     const char* name;
     int (*run)(app::AppContext&);
     const char* summary;
+    bool hasClock;  // --now means something to it
 };
 
 const Command COMMANDS[] = {
-    {"play", app::RunPlayCommand, "play in a window (or --headless, with --shot FRAME:FILE.png)"},
-    {"gallery", app::RunGalleryCommand, "write a picture of every engine widget (--out FILE.png)"},
-    {"prefs", app::RunPrefsCommand, "read and write the preferences store"},
-    {"analytics", app::RunAnalyticsCommand, "counts of the analytics events written to the data folder"},
-    {"autoplay", app::RunAutoplayCommand, "play levels headless with real pointer strokes (--levels N)"},
-    {"stages", app::RunStagesCommand, "list, validate or preview the stage catalogue"},
-    {"notifications", app::RunNotificationsCommand, "list (or clear) the pending return reminders"},
-    {"replay", app::RunReplayCommand, "play a recorded session again (FILE.json [--shot FRAME:FILE.png])"},
-    {"gif", app::RunGifCommand, "decode a GIF as the game does and write its frames (FILE.gif --out DIR)"},
+    {"play", app::RunPlayCommand, "play in a window (or --headless, with --shot FRAME:FILE.png)", true},
+    {"gallery", app::RunGalleryCommand, "write a picture of every engine widget (--out FILE.png)", false},
+    {"prefs", app::RunPrefsCommand, "read and write the preferences store", false},
+    {"analytics", app::RunAnalyticsCommand, "counts of the analytics events written to the data folder", true},
+    {"autoplay", app::RunAutoplayCommand, "play levels headless with real pointer strokes (--levels N)", true},
+    {"stages", app::RunStagesCommand, "list, validate, preview or sheet the stage catalogue", false},
+    {"notifications", app::RunNotificationsCommand, "list (or clear) the pending return reminders", false},
+    {"replay", app::RunReplayCommand, "play a recorded session again (FILE.json [--shot FRAME:FILE.png])",
+     true},
+    {"gif", app::RunGifCommand, "decode a GIF as the game does and write its frames (FILE.gif --out DIR)",
+     false},
 };
 
 std::filesystem::path DefaultDataDir() {
@@ -70,7 +73,13 @@ int main(int argc, char** argv) {
     }
     if (command.empty()) command = "play";
     for (const Command& c : COMMANDS) {
-        if (command == c.name) return c.run(ctx);
+        if (command != c.name) continue;
+        // Accepting it silently would let a caller believe the clock was set.
+        if (ctx.now && !c.hasClock) {
+            std::fprintf(stderr, "drawfix: '%s' has no clock, so --now means nothing to it\n", c.name);
+            return app::EXIT_BAD_INPUT;
+        }
+        return c.run(ctx);
     }
     std::fprintf(stderr, "drawfix: unknown command '%s'\n\n", command.c_str());
     PrintUsage(stderr);

@@ -57,7 +57,7 @@ int RunPlayCommand(AppContext& ctx) {
             options.headless = true;
         } else if (arg == "--window" && hasValue) {
             if (!shell::ParseWindowSize(ctx.args[++i], options.width, options.height))
-                return Bad("--window wants WIDTHxHEIGHT (16 to 16384 each), got '" + ctx.args[i] + "'");
+                return Bad("--window wants WIDTHxHEIGHT (16 to 8192 each), got '" + ctx.args[i] + "'");
             options.sizeGiven = true;
         } else if (arg == "--frames" && hasValue) {
             if (!ParseCount(ctx.args[++i], options.frames))

@@ -25,6 +25,7 @@
 #include "app/prefs_nrbf_command.h"
 #include "engine/core/format.h"
 #include "engine/prefs/prefs_store.h"
+#include "game/stage/player_values.h"
 
 namespace app {
 namespace {
@@ -150,17 +151,32 @@ int Get(PrefsStore& store, const std::string& key) {
     return EXIT_OK;
 }
 
+// The game's own counters and their ranges: a value outside would only be saturated when read.
+template <class Value>
+bool WithinRange(const std::string& key, std::int32_t v, std::string& why) {
+    if (key != Value::KEY || (v >= Value::MIN && v <= Value::MAX)) return true;
+    why = engine::Format("--int {}: {} holds {} to {}", v, key, Value::MIN, Value::MAX);
+    return false;
+}
+
 int Set(PrefsStore& store, const std::string& key, const std::string& option, const std::string& text) {
+    if (key.empty()) return Fail(EXIT_BAD_INPUT, "set: the key must not be empty");
+    if (!IsUtf8(key)) return Fail(EXIT_BAD_INPUT, "set: the key is not valid UTF-8");
     if (option == "--int") {
         std::int32_t v = 0;
         if (!ParseNumber(text, v))
             return Fail(EXIT_BAD_INPUT, engine::Format("--int '{}' is not a 32-bit integer", text));
+        std::string why;
+        if (!WithinRange<game::stage::ClearedStageLevel>(key, v, why) ||
+            !WithinRange<game::stage::TotalCoin>(key, v, why) || !WithinRange<game::stage::RoomLevel>(key, v, why))
+            return Fail(EXIT_BAD_INPUT, why);
         store.SetInt(key, v);
     } else if (option == "--float") {
         float v = 0;
-        if (!ParseNumber(text, v) || std::isnan(v))
+        // Infinities are refused with NaN: no value of the game is endless, and JSON cannot hold them.
+        if (!ParseNumber(text, v) || !std::isfinite(v))
             return Fail(EXIT_BAD_INPUT,
-                        engine::Format("--float '{}' is not a number a float can hold", text));
+                        engine::Format("--float '{}' is not a finite number a float can hold", text));
         store.SetFloat(key, v);
     } else if (option == "--string") {
         if (!IsUtf8(text)) return Fail(EXIT_BAD_INPUT, "--string: the text is not valid UTF-8");

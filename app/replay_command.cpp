@@ -37,6 +37,12 @@ int Bad(const std::string& message) {
     return EXIT_BAD_INPUT;
 }
 
+// Not the command line's fault (a bad recording, a store held elsewhere): no usage text.
+int Failed(const std::string& message) {
+    std::fprintf(stderr, "drawfix replay: %s\n", message.c_str());
+    return EXIT_BAD_INPUT;
+}
+
 struct ReplayShot {
     std::uint64_t frame;
     std::filesystem::path file;
@@ -60,6 +66,9 @@ int RunReplayCommand(AppContext& ctx) {
             if (colon == std::string::npos ||
                 (!atEnd && (r.ec != std::errc() || r.ptr != v.data() + colon)) || colon + 1 >= v.size())
                 return Bad("--shot wants FRAME:FILE.png or end:FILE.png, got '" + v + "'");
+            if (!atEnd && frame > game::scenes::SessionRecord::MAX_FRAMES)
+                return Bad(engine::Format("--shot: frame {} is past the last a replay runs ({})", frame,
+                                          game::scenes::SessionRecord::MAX_FRAMES));
             shots.push_back({frame, v.substr(colon + 1), atEnd});
         } else if (file.empty() && !arg.empty() && arg[0] != '-') {
             file = arg;
@@ -69,7 +78,7 @@ int RunReplayCommand(AppContext& ctx) {
     }
     if (file.empty()) return Bad("a recording FILE.json is needed");
     auto loaded = game::scenes::SessionRecord::Load(file);
-    if (!loaded.ok()) return Bad(loaded.error());
+    if (!loaded.ok()) return Failed(loaded.error());
     const game::scenes::SessionRecord record = std::move(loaded).value();
     auto start = ctx.now        ? engine::ParseLocalDateTime(*ctx.now)
                  : record.start ? engine::Result<engine::LocalDateTime>(*record.start)
@@ -78,7 +87,7 @@ int RunReplayCommand(AppContext& ctx) {
 
     std::error_code ec;
     std::filesystem::create_directories(ctx.dataDir, ec);
-    if (ec) return Bad("cannot create the data folder: " + ec.message());
+    if (ec) return Failed("cannot create the data folder: " + ec.message());
     engine::Log::OpenFile(ctx.dataDir / "logs");
     engine::Log::SetStderrLevel(engine::LogLevel::Warning);
     // The recorded screen size: the canvas then scales the pointer exactly as it did in the window.
@@ -88,7 +97,7 @@ int RunReplayCommand(AppContext& ctx) {
                                            .lockstep = true,
                                            .dataDir = ctx.dataDir,
                                            .openPrefs = true});
-    if (!created.ok()) return Bad(created.error());
+    if (!created.ok()) return Failed(created.error());
     std::unique_ptr<shell::Runtime> rt = std::move(created).value();
     rt->Render().Detach();
     std::optional<engine::platform::FixedDeviceInfo> device;
@@ -102,7 +111,7 @@ int RunReplayCommand(AppContext& ctx) {
                                                           .testAds = {},
                                                           .adsClosedByViewer = record.adsClosedByViewer,
                                                           .device = device});
-    if (!installed.ok()) return Bad(installed.error());
+    if (!installed.ok()) return Failed(installed.error());
     std::unique_ptr<game::scenes::GameServices> services = std::move(installed).value();
     engine::Engine& engine = rt->GetEngine();
     int status = EXIT_OK;
@@ -153,7 +162,7 @@ int RunReplayCommand(AppContext& ctx) {
             }
         }
     }
-    engine::prefs::FlushDirtyPrefs();
+    status = FinalFlush(status);
     services.reset();
     rt.reset();
     engine::Log::CloseFile();

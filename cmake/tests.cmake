@@ -60,6 +60,12 @@ foreach(script IN LISTS CLI_TESTS)
     ENVIRONMENT "DRAWFIX_SOURCE_DIR=${PROJECT_SOURCE_DIR};DRAWFIX_FIXTURES_DIR=${PROJECT_SOURCE_DIR}/tests/fixtures")
 endforeach()
 
+# Every stage of the tree's content played through the game's own scoring: the hand-drawn answers
+# must pass and the wrong shapes be refused (drawfix stages validate, exit 1 on any failure).
+add_test(NAME content.validate COMMAND $<TARGET_FILE:drawfix> stages validate)
+set_tests_properties(content.validate PROPERTIES TIMEOUT 600
+  ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;DRAWFIX_CONTENT_DIR=${PROJECT_SOURCE_DIR}/content")
+
 # The content tools (stage checker, clip-art deriver) have their own Python tests. They do not
 # depend on the build, so one run in the plain build is enough.
 if(NOT DRAWFIX_SANITIZE)

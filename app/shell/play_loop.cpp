@@ -293,7 +293,7 @@ int RunWindowed(const PlayOptions& options) {
         }
     }
     Log::Info("shell: quitting");
-    engine::prefs::FlushDirtyPrefs();
+    status = FinalFlush(status);
     for (const Shot& s : options.shots) {
         if (s.frame != Shot::AT_END || !recorder) continue;
         if (!rt.Render().GetRenderer().Capture().SavePng(s.file)) {
@@ -354,8 +354,7 @@ int RunHeadless(const PlayOptions& options) {
     }
     Log::Info(Format("shell: headless ran {} frames, resident {} MiB", frames,
                      static_cast<int>(ResidentMiB() + 0.5)));
-    engine::prefs::FlushDirtyPrefs();
-    return status;
+    return FinalFlush(status);
 }
 
 }  // namespace app::shell

@@ -6,7 +6,7 @@
 
 namespace app::shell {
 
-// True (and the two numbers) for sizes from 16 to 16384 pixels each.
+// True (and the two numbers) for sizes from 16 to 8192 pixels each, as a recording takes them.
 inline bool ParseWindowSize(std::string_view text, int& width, int& height) {
     const std::size_t x = text.find('x');
     if (x == std::string_view::npos) return false;
@@ -16,7 +16,7 @@ inline bool ParseWindowSize(std::string_view text, int& width, int& height) {
     if (a.ec != std::errc() || a.ptr != text.data() + x || b.ec != std::errc() ||
         b.ptr != text.data() + text.size())
         return false;
-    if (w < 16 || h < 16 || w > 16384 || h > 16384) return false;
+    if (w < 16 || h < 16 || w > 8192 || h > 8192) return false;
     width = w;
     height = h;
     return true;

@@ -3,6 +3,8 @@
 // folder at about twice the limit whatever a long session writes.
 #include "engine/core/log.h"
 
+#include "engine/core/format.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -74,10 +76,14 @@ void Log::Error(std::string_view text) {
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& st = State();
     std::lock_guard lock(st.mutex);
+    // A line is capped: one huge text (a whole file pasted into a message) must not become a huge
+    // log, nor push everything else out of the rotated one.
     std::string line;
-    line.reserve(text.size() + 3);
+    const std::size_t kept = text.size() > MAX_LINE_BYTES ? MAX_LINE_BYTES : text.size();
+    line.reserve(kept + 48);
     line += Tag(level);
-    line += text;
+    line += text.substr(0, kept);
+    if (kept < text.size()) line += Format(" … ({} bytes more left out)", text.size() - kept);
     line += '\n';
     if (st.toStderr && level >= st.stderrMinimum) WriteAll(2, line);
     if (st.fd >= 0) {

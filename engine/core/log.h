@@ -23,6 +23,9 @@ struct LogLine {
 
 class Log {
 public:
+    // Longer texts are cut to this in the file and on stderr, with a note of how much was left out.
+    static constexpr std::size_t MAX_LINE_BYTES = 16 * 1024;
+
     static void Info(std::string_view text);
     static void Warn(std::string_view text);
     static void Error(std::string_view text);

@@ -40,6 +40,12 @@
 namespace engine::prefs {
 namespace {
 
+// Pages of write-ahead log before SQLite copies them into the store (measured with prefs_bench:
+// the write's p99 stays within its budget), and the size the log is cut back to after a
+// checkpoint, above what it reaches between two, so that it is reused rather than regrown.
+constexpr int WAL_CHECKPOINT_PAGES = 32;
+constexpr int WAL_SIZE_LIMIT_BYTES = 256 * 1024;
+
 constexpr const char* SCHEMA =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID";
 
@@ -123,6 +129,15 @@ Attempt Fail(sqlite3* db, int rc, std::string what) {
     return a;
 }
 
+// SQLite quietly opens a file it may not write (no permission for the file, or a -shm it cannot
+// write) for reading only; every write would then fail while the game plays on as if saved.
+Attempt ReadOnly(sqlite3* db) {
+    sqlite3_close_v2(db);
+    return {nullptr, false,
+            "it can only be read, not written (check the permissions of the file, its folder and its "
+            "-wal and -shm files)"};
+}
+
 // Opens the file and checks that it is a sound store of ours, creating the table when missing.
 Attempt OpenChecked(const std::filesystem::path& file, int busyTimeoutMs) {
     sqlite3* db = nullptr;
@@ -130,6 +145,7 @@ Attempt OpenChecked(const std::filesystem::path& file, int busyTimeoutMs) {
     if (rc != SQLITE_OK) return Fail(db, rc, "cannot open");
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, busyTimeoutMs);
+    if (sqlite3_db_readonly(db, "main") == 1) return ReadOnly(db);
 
     // Checks come before anything that writes, so that a damaged file is kept exactly as it was.
     // The first statement reads the header: this is where a file that is no database shows.
@@ -163,7 +179,19 @@ Attempt OpenChecked(const std::filesystem::path& file, int busyTimeoutMs) {
     }
     if ((rc = Exec(db, "PRAGMA synchronous=FULL")) != SQLITE_OK)
         return Fail(db, rc, "cannot set synchronous");
+    // SQLite's default waits for 1000 pages (4 MB) of log before a checkpoint, which for a store
+    // of a few pages means the log grows by a page every commit until then, and on a nearly full
+    // disk every commit after the first that cannot grow it fails. A short log is checkpointed
+    // often and then reused from its start, so it never needs new space once it has its size.
+    if ((rc = Exec(db, Format("PRAGMA wal_autocheckpoint={}", WAL_CHECKPOINT_PAGES).c_str())) != SQLITE_OK)
+        return Fail(db, rc, "cannot set the checkpoint limit");
+    if ((rc = Exec(db, Format("PRAGMA journal_size_limit={}", WAL_SIZE_LIMIT_BYTES).c_str())) != SQLITE_OK)
+        return Fail(db, rc, "cannot set the log size limit");
     if ((rc = Exec(db, SCHEMA)) != SQLITE_OK) return Fail(db, rc, "cannot create the prefs table");
+    // Some read-only cases (a -shm that cannot be written) show only when a write begins.
+    rc = Exec(db, "BEGIN IMMEDIATE");
+    if ((rc & 0xff) == SQLITE_READONLY) return ReadOnly(db);
+    if (rc == SQLITE_OK) Exec(db, "ROLLBACK");
     return {db, false, {}};
 }
 
@@ -237,18 +265,23 @@ Result<std::unique_ptr<PrefsStore>> PrefsStore::Open(const std::filesystem::path
         std::filesystem::create_directories(dir, ec);
         if (ec) return Error(Format("prefs: cannot create the folder {}: {}", dir.string(), ec.message()));
     }
-    Result<int> lock = Lock(file);
+    // Two data folders can reach one store through links (a linked file or folder); each would
+    // keep its own copy in memory and overwrite the other's. The lock and SQLite both take the
+    // real file, so the second is refused as a second run on one folder is.
+    const std::filesystem::path real = std::filesystem::weakly_canonical(file, ec);
+    if (ec) return Error(Format("prefs: cannot resolve the store's path {}: {}", file.string(), ec.message()));
+    Result<int> lock = Lock(real);
     if (!lock) return Error(lock.error());
 
     std::unique_ptr<PrefsStore> store(new PrefsStore());
-    store->_file = file;
+    store->_file = real;
     store->_lockFd = lock.value();
-    store->_syncFolder = !std::filesystem::exists(file, ec);
+    store->_syncFolder = !std::filesystem::exists(real, ec);
 
-    Attempt attempt = OpenChecked(file, options.busyTimeoutMs);
+    Attempt attempt = OpenChecked(real, options.busyTimeoutMs);
     if (!attempt.db && attempt.damaged) {
         const auto now = options.clock ? options.clock() : std::chrono::system_clock::now();
-        Result<std::filesystem::path> aside = MoveAside(file, now);
+        Result<std::filesystem::path> aside = MoveAside(real, now);
         if (!aside) {
             Log::Error(aside.error());
             return Error(aside.error());
@@ -256,7 +289,7 @@ Result<std::unique_ptr<PrefsStore>> PrefsStore::Open(const std::filesystem::path
         Log::Error(Format("prefs: the store {} is damaged ({}); kept it as {} and started a fresh store",
                           file.string(), attempt.reason, aside.value().string()));
         store->_syncFolder = true;
-        attempt = OpenChecked(file, options.busyTimeoutMs);
+        attempt = OpenChecked(real, options.busyTimeoutMs);
     }
     if (!attempt.db)
         return Error(Format("prefs: cannot open the store {}: {}", file.string(), attempt.reason));
@@ -488,6 +521,12 @@ bool FlushDirtyPrefs() {
     PrefsStore* store = Service<PrefsStore>::TryGet();
     if (!store || !store->IsDirty()) return true;
     return store->Flush().ok();
+}
+
+Result<void> FlushInstalledPrefs() {
+    PrefsStore* store = Service<PrefsStore>::TryGet();
+    if (!store || !store->IsDirty()) return Ok();
+    return store->Flush();
 }
 
 }  // namespace engine::prefs

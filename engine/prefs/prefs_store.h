@@ -92,7 +92,10 @@ public:
     // On failure the writes stay dirty (in memory and for the next Flush) and the error says why.
     Result<void> Flush();
 
-    // The file behind the store; empty for an in-memory store.
+    // True from a failed Flush() until one succeeds: the latest writes live only in memory.
+    bool IsFlushFailing() const { return _flushFailing; }
+
+    // The file behind the store, links resolved; empty for an in-memory store.
     const std::filesystem::path& File() const { return _file; }
 
 private:
@@ -122,5 +125,9 @@ private:
 // dirty and the next call tries again); true when nothing was installed, nothing was dirty, or the
 // flush succeeded.
 bool FlushDirtyPrefs();
+
+// The last flush of a command before it ends, with the reason when it failed, so that a command
+// never reports success while the player's progress did not reach the disk.
+Result<void> FlushInstalledPrefs();
 
 }  // namespace engine::prefs

@@ -33,6 +33,7 @@
 #include "game/services/game_analytics_event_sender.h"
 #include "game/services/interstitial_timer.h"
 #include "game/services/remote_config_data_store.h"
+#include "game/settings/save_warning.h"
 #include "game/settings/settings_view.h"
 #include "game/stage/answer_area.h"
 #include "game/stage/finger_nav.h"
@@ -301,6 +302,7 @@ void BuildGameScene(engine::Scene& scene, const game::stage::StageCatalogue& cat
             if (auto* p = panel.Get()) p->SetInstagramRewardActive(on);
         };
     auto& rating = game::settings::BuildRatingPanel(root);
+    game::settings::BuildSaveWarning(root);
 
     auto& manager = scene.CreateObject("StageManager").AddComponent<game::stage::StageManager>();
     manager._targetImageSet = Handle<game::stage::ImageSet>(imageSet);

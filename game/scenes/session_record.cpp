@@ -68,6 +68,13 @@ engine::Result<RecordedDevice> ParseDevice(const json& d, const std::string& at)
     return device;
 }
 
+// A frame number of a recording: bounded, so that a hand-edited file cannot make a replay run for
+// ever (a session of SessionRecord::MAX_FRAMES frames is over four hours of play).
+bool IsFrameNumber(const json& v) {
+    return v.is_number_integer() && (v.is_number_unsigned() || v.get<std::int64_t>() >= 0) &&
+           v.get<std::uint64_t>() <= SessionRecord::MAX_FRAMES;
+}
+
 engine::Result<std::vector<RecordedAppEvent>> ParseAppEvents(const json& list, const std::string& file) {
     if (!list.is_array()) return engine::Error(file + ": app: a list is needed");
     std::vector<RecordedAppEvent> out;
@@ -77,8 +84,9 @@ engine::Result<std::vector<RecordedAppEvent>> ParseAppEvents(const json& list, c
         const std::string at = engine::Format("{}: app[{}]", file, i);
         if (!e.is_object()) return engine::Error(at + ": not an object");
         auto frame = e.find("frame");
-        if (frame == e.end() || !frame->is_number_integer() || frame->get<std::int64_t>() < 0)
-            return engine::Error(at + ".frame: a frame number from 0 is needed");
+        if (frame == e.end() || !IsFrameNumber(*frame))
+            return engine::Error(
+                engine::Format("{}.frame: a frame number from 0 to {} is needed", at, SessionRecord::MAX_FRAMES));
         RecordedAppEvent ev;
         ev.frame = frame->get<std::uint64_t>();
         if (ev.frame < previous) return engine::Error(at + ".frame: frames must not go back");
@@ -125,21 +133,30 @@ engine::Result<SessionRecord> SessionRecord::Parse(std::string_view text, const 
     if (screen == root.end() || !screen->is_array() || screen->size() != 2 ||
         !(*screen)[0].is_number_integer() || !(*screen)[1].is_number_integer())
         return engine::Error(file + ": screen: [width, height] in pixels is needed");
-    r.width = (*screen)[0].get<int>();
-    r.height = (*screen)[1].get<int>();
-    if (r.width < 16 || r.height < 16 || r.width > 16384 || r.height > 16384)
-        return engine::Error(file + ": screen: sizes from 16 to 16384 pixels");
+    // Read wide, so that a size past 32 bits is refused rather than wrapped to a small one.
+    const auto side = [](const json& v) {
+        return v.is_number_unsigned() ? (v.get<std::uint64_t>() > 1'000'000 ? 1'000'000 : v.get<std::int64_t>())
+                                      : v.get<std::int64_t>();
+    };
+    const std::int64_t w = side((*screen)[0]), h = side((*screen)[1]);
+    if (w < MIN_SIDE || h < MIN_SIDE || w > MAX_SIDE || h > MAX_SIDE)
+        return engine::Error(engine::Format("{}: screen: sizes from {} to {} pixels", file, MIN_SIDE, MAX_SIDE));
+    r.width = static_cast<int>(w);
+    r.height = static_cast<int>(h);
     auto events = root.find("events");
     if (events == root.end() || !events->is_array())
         return engine::Error(file + ": events: a list is needed");
+    if (events->size() > MAX_EVENTS)
+        return engine::Error(engine::Format("{}: events: at most {} events", file, MAX_EVENTS));
     std::uint64_t previous = 0;
     for (std::size_t i = 0; i < events->size(); ++i) {
         const json& e = (*events)[i];
         const std::string at = engine::Format("{}: events[{}]", file, i);
         if (!e.is_object()) return engine::Error(at + ": not an object");
         auto frame = e.find("frame");
-        if (frame == e.end() || !frame->is_number_integer() || frame->get<std::int64_t>() < 0)
-            return engine::Error(at + ".frame: a frame number from 0 is needed");
+        if (frame == e.end() || !IsFrameNumber(*frame))
+            return engine::Error(
+                engine::Format("{}.frame: a frame number from 0 to {} is needed", at, SessionRecord::MAX_FRAMES));
         RecordedEvent ev;
         ev.frame = frame->get<std::uint64_t>();
         if (ev.frame < previous) return engine::Error(at + ".frame: frames must not go back");
@@ -192,8 +209,9 @@ engine::Result<SessionRecord> SessionRecord::Parse(std::string_view text, const 
         r.app = std::move(parsed).value();
     }
     if (auto frames = root.find("frames"); frames != root.end()) {
-        if (!frames->is_number_integer() || frames->get<std::int64_t>() < 0)
-            return engine::Error(file + ": frames: a count of frames from 0 is needed");
+        if (!IsFrameNumber(*frames))
+            return engine::Error(
+                engine::Format("{}: frames: a count of frames from 0 to {} is needed", file, MAX_FRAMES));
         r.frames = frames->get<std::uint64_t>();
         const std::uint64_t last = std::max(r.events.empty() ? 0 : r.events.back().frame + 1,
                                             r.app.empty() ? 0 : r.app.back().frame + 1);

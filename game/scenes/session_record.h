@@ -55,6 +55,12 @@ struct RecordedDevice {
 };
 
 struct SessionRecord {
+    // What a recording may hold: a phone's screen or a large monitor's window, four and
+    // a half hours of frames and a million pointer samples; a file past these is refused.
+    static constexpr std::int64_t MIN_SIDE = 16;
+    static constexpr std::int64_t MAX_SIDE = 8192;
+    static constexpr std::uint64_t MAX_FRAMES = 1'000'000;
+    static constexpr std::size_t MAX_EVENTS = 1'000'000;
     int width = 1080, height = 1920;
     std::vector<RecordedEvent> events;  // in frame order
     std::optional<engine::LocalDateTime> start;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/saturating.h"
 #include "engine/core/engine.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
@@ -300,9 +301,9 @@ void KorvoAdManager::HideNative(bool _clean) {
 bool KorvoAdManager::IncreateVideoAndIntersitialShowCount(bool _video) {
     if (!KorvoUtilsInner::Instance()->isFirstDayLogin) return false;
     const char* key = _video ? Prefs::VideoShowCount : Prefs::IntersitialShowCount;
-    KorvoUtils::SavePrefsIntByKeyValue(key, KorvoUtils::GetPrefsIntByKey(key, 0) + 1);
-    const int total = KorvoUtils::GetPrefsIntByKey(Prefs::VideoShowCount, 0) +
-                      KorvoUtils::GetPrefsIntByKey(Prefs::IntersitialShowCount, 0);
+    KorvoUtils::SavePrefsIntByKeyValue(key, engine::SaturatingAdd(KorvoUtils::GetPrefsIntByKey(key, 0), 1));
+    const int total = engine::SaturatingAdd(KorvoUtils::GetPrefsIntByKey(Prefs::VideoShowCount, 0),
+                                            KorvoUtils::GetPrefsIntByKey(Prefs::IntersitialShowCount, 0));
     const int threshold = StaticOnlineParams::NewUserAdsCountOnlineParams().ReadInt();
     Log::Info(Format("激励视频+插屏次数：{}, rv onlineCount : {} , iv onlineCount : {}", total,
                      StaticOnlineParams::NewUserRVCountOnlineParams().DefaultValue(), threshold));

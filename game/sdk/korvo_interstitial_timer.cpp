@@ -1,5 +1,6 @@
 #include "game/sdk/korvo_interstitial_timer.h"
 
+#include "engine/core/saturating.h"
 #include "engine/core/engine.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
@@ -31,7 +32,7 @@ bool KorvoInterstitialTimer::CheckIfReachFirstNTimes(IVType type) {
             Log::Info(Format("[KorvoInterstitialTimer]插屏 IV2 触达次数够了, reachTimes02 : {}", reach));
             result = true;
         }
-        KorvoUtils::SavePrefsIntByKeyValue(StaticStringsPrefs::IV2ReachTimes, reach + 1);
+        KorvoUtils::SavePrefsIntByKeyValue(StaticStringsPrefs::IV2ReachTimes, engine::SaturatingAdd(reach, 1));
     } else if (type == IVType::IV1) {
         const int reach = KorvoUtils::GetPrefsIntByKey(StaticStringsPrefs::IV1ReachTimes, 0);
         const int preTimes = StaticOnlineParams::IV1_PreTimesN_OnlineParam().ReadInt();
@@ -44,7 +45,7 @@ bool KorvoInterstitialTimer::CheckIfReachFirstNTimes(IVType type) {
                        reach, preTimes));
             result = true;
         }
-        KorvoUtils::SavePrefsIntByKeyValue(StaticStringsPrefs::IV1ReachTimes, reach + 1);
+        KorvoUtils::SavePrefsIntByKeyValue(StaticStringsPrefs::IV1ReachTimes, engine::SaturatingAdd(reach, 1));
     }
     Log::Info(
         Format("[KorvoInterstitialTimer]Check 前N次不弹出插屏广告，是否到达N次了 ：{}", TrueFalse(result)));

@@ -36,7 +36,9 @@ PrefsStore* Store() {
 }
 
 void FlushNow(PrefsStore& store) {
-    if (engine::Result<void> r = store.Flush(); !r)
+    // The store reports a run of failed writes once; a full disk must not fill the log as well.
+    const bool failingBefore = store.IsFlushFailing();
+    if (engine::Result<void> r = store.Flush(); !r && !failingBefore)
         Log::Error(Format("Korvo: flushing the preferences failed: {}", r.error()));
 }
 

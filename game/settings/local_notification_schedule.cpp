@@ -41,34 +41,51 @@ engine::Result<std::vector<PendingNotification>> FileNotificationSchedule::Read(
             engine::Format("{}: not a schedule (an object with a \"pending\" list)", file.string()));
     std::vector<PendingNotification> out;
     std::size_t i = 0;
+    // One bad reminder costs only itself: the rest of the schedule still fires.
     for (const nlohmann::json& entry : doc["pending"]) {
         const std::string where = engine::Format("{}: pending[{}]", file.string(), i++);
-        if (!entry.is_object()) return engine::Error(where + " is not an object");
-        PendingNotification n;
-        const auto text = [&](const char* key, std::string& into) -> bool {
-            auto it = entry.find(key);
-            if (it == entry.end() || !it->is_string()) return false;
-            into = it->get<std::string>();
-            return true;
-        };
-        std::string fire;
-        if (!text("fireTime", fire)) return engine::Error(where + ": \"fireTime\" is missing or not text");
-        auto parsed = engine::ParseLocalDateTime(fire);
-        if (!parsed.ok()) return engine::Error(where + ": \"fireTime\": " + parsed.error());
-        n.fireTime = parsed.value();
-        auto epoch = entry.find("fireEpochSeconds");
-        if (epoch == entry.end() || !epoch->is_number_integer())
-            return engine::Error(where + ": \"fireEpochSeconds\" is missing or not an integer");
-        n.fireEpochSeconds = epoch->get<std::int64_t>();
-        if (!text("title", n.title) || !text("body", n.body))
-            return engine::Error(where + ": \"title\" and \"body\" must be text");
-        text("channel", n.channel);
-        out.push_back(std::move(n));
+        auto read = ReadEntry(entry);
+        if (read.ok())
+            out.push_back(std::move(read).value());
+        else
+            engine::Log::Warn("notifications: " + where + read.error() + "; left it out");
     }
     return out;
 }
 
+engine::Result<PendingNotification> FileNotificationSchedule::ReadEntry(const nlohmann::json& entry) {
+    if (!entry.is_object()) return engine::Error(" is not an object");
+    PendingNotification n;
+    const auto text = [&](const char* key, std::string& into) -> bool {
+        auto it = entry.find(key);
+        if (it == entry.end() || !it->is_string()) return false;
+        into = it->get<std::string>();
+        return true;
+    };
+    std::string fire;
+    if (!text("fireTime", fire)) return engine::Error(": \"fireTime\" is missing or not text");
+    auto parsed = engine::ParseLocalDateTime(fire);
+    if (!parsed.ok()) return engine::Error(": \"fireTime\": " + parsed.error());
+    n.fireTime = parsed.value();
+    auto epoch = entry.find("fireEpochSeconds");
+    if (epoch == entry.end() || !epoch->is_number_integer())
+        return engine::Error(": \"fireEpochSeconds\" is missing or not an integer");
+    n.fireEpochSeconds = epoch->get<std::int64_t>();
+    if (!text("title", n.title) || !text("body", n.body))
+        return engine::Error(": \"title\" and \"body\" must be text");
+    text("channel", n.channel);
+    return n;
+}
+
 void FileNotificationSchedule::Add(PendingNotification notification) {
+    // The schedule's times are four-digit years, as the reader takes them; a clock set to the last
+    // days of 9999 must not write a reminder that makes the file unreadable.
+    if (notification.fireTime.year > 9999) {
+        engine::Log::Warn(engine::Format("notifications: a reminder for the year {} is past what the schedule "
+                                         "keeps; left it out",
+                                         notification.fireTime.year));
+        return;
+    }
     _pending.push_back(std::move(notification));
     Save();
 }

@@ -6,6 +6,8 @@
 //                             A phone build hands the same calls to the system's scheduler.
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -44,10 +46,12 @@ public:
     void ClearAll() override;
     const std::vector<PendingNotification>& Pending() const override { return _pending; }
 
-    // Reads a schedule file; the error names the file and the entry that is wrong.
+    // Reads a schedule file; an error names a file that is no schedule at all, while an entry
+    // that is wrong is left out with a warning naming the file and the entry.
     static engine::Result<std::vector<PendingNotification>> Read(const std::filesystem::path& file);
 
 private:
+    static engine::Result<PendingNotification> ReadEntry(const nlohmann::json& entry);
     void Save() const;
     std::filesystem::path _file;
     std::vector<PendingNotification> _pending;

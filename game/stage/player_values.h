@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/core/format.h"
+#include "engine/core/log.h"
 #include "engine/core/service.h"
 #include "engine/prefs/prefs_store.h"
 
@@ -17,11 +19,30 @@ inline engine::prefs::PrefsStore& Prefs() {
     return engine::Service<engine::prefs::PrefsStore>::Get();
 }
 
-// An integer under Self::KEY with the default Self::DEFAULT.
+// An integer under Self::KEY with the default Self::DEFAULT. A value that declares Self::MIN and
+// Self::MAX is held to them: a stored number outside (a tampered or damaged store) is saturated,
+// written back and logged once, so that the game's arithmetic on it (a level + 1, coins + 10)
+// never leaves 32 bits.
 template <class Self>
 struct IntPlayerValue {
-    static std::int32_t Value() { return Prefs().GetInt(Self::KEY, Self::DEFAULT); }
-    static void SetValue(std::int32_t value) { Prefs().SetInt(Self::KEY, value); }
+    static std::int32_t Value() {
+        const std::int32_t stored = Prefs().GetInt(Self::KEY, Self::DEFAULT);
+        if constexpr (requires { Self::MIN; Self::MAX; }) {
+            if (stored < Self::MIN || stored > Self::MAX) {
+                const std::int32_t held = stored < Self::MIN ? Self::MIN : Self::MAX;
+                engine::Log::Warn(engine::Format("prefs: {} holds {}, outside {}..{}; using {}", Self::KEY,
+                                                 stored, Self::MIN, Self::MAX, held));
+                Prefs().SetInt(Self::KEY, held);
+                return held;
+            }
+        }
+        return stored;
+    }
+    static void SetValue(std::int32_t value) {
+        if constexpr (requires { Self::MIN; Self::MAX; })
+            value = value < Self::MIN ? Self::MIN : value > Self::MAX ? Self::MAX : value;
+        Prefs().SetInt(Self::KEY, value);
+    }
 };
 
 // A boolean under Self::KEY, stored as TRUE_NUM or FALSE_NUM, with the default Self::DEFAULT.
@@ -39,22 +60,29 @@ struct BoolPlayerValue {
 
 }  // namespace detail
 
-// Highest level solved; the next level to play is this plus 1.
+// Highest level solved; the next level to play is this plus 1. A billion levels leave room for any
+// level arithmetic of the game and its tools (a run of autoplay adds at most 100,000).
 struct ClearedStageLevel : detail::IntPlayerValue<ClearedStageLevel> {
     static constexpr std::string_view KEY = "ClearedLevel";
     static constexpr std::int32_t DEFAULT = 0;
+    static constexpr std::int32_t MIN = 0;
+    static constexpr std::int32_t MAX = 1'000'000'000;
 };
 
-// The coin balance.
+// The coin balance; its ceiling leaves room for every reward that is added to it.
 struct TotalCoin : detail::IntPlayerValue<TotalCoin> {
     static constexpr std::string_view KEY = "TotalCoin";
     static constexpr std::int32_t DEFAULT = 0;
+    static constexpr std::int32_t MIN = 0;
+    static constexpr std::int32_t MAX = 2'000'000'000;
 };
 
 // Number of room items bought.
 struct RoomLevel : detail::IntPlayerValue<RoomLevel> {
     static constexpr std::string_view KEY = "RoomLevel";
     static constexpr std::int32_t DEFAULT = 0;
+    static constexpr std::int32_t MIN = 0;
+    static constexpr std::int32_t MAX = 1'000'000;
 };
 
 // Kept for the stores of earlier builds; nothing reads or writes these three.

@@ -116,12 +116,19 @@ std::int32_t StageManager::GetStageIdFromLevel(std::int32_t level) {
     const auto* store = game::services::RemoteConfigDataStore::Instance();
     const std::vector<std::int32_t>& ids = store ? store->StageIdList.Value : FALLBACK;
     engine::Log::Info("idList: " + Decimal(static_cast<std::int32_t>(ids.size())));
+    std::optional<std::int32_t> candidate;
     if (!ids.empty()) {
-        const std::int32_t candidate = ids[Remainder(level - 1, static_cast<std::int32_t>(ids.size()))];
-        if (_imageSetModelDic.count(candidate)) return candidate;
+        candidate = ids[Remainder(level - 1, static_cast<std::int32_t>(ids.size()))];
+        if (_imageSetModelDic.count(*candidate)) return *candidate;
     }
     if (_imageSetModels.empty()) return 0;
-    return _imageSetModels[Remainder(level - 1, static_cast<std::int32_t>(_imageSetModels.size()))].Id;
+    const std::int32_t shown =
+        _imageSetModels[Remainder(level - 1, static_cast<std::int32_t>(_imageSetModels.size()))].Id;
+    // The player sees a stage again in place of a new one; content that lags the id list shows here.
+    engine::Log::Warn(engine::Format("stage: level {} asks for stage {}, which the catalogue lacks; showing stage {}",
+                                     level, candidate ? Decimal(*candidate) : std::string("(none: empty id list)"),
+                                     shown));
+    return shown;
 }
 
 bool StageManager::IsSuccess(const ImageSet& imageSet, const DrawResult& result) const {

@@ -25,18 +25,18 @@ check() {
 
 # Writes in one process, reads in later ones.
 check 0 "" set ClearedLevel --int 12
-check 0 "" set TotalCoin --int -2147483648
+check 0 "" set Counter --int -2147483648
 check 0 "" set Volume --float 0.75
 check 0 "" set Name --string "关卡完成 🎨👍🏽"
 check 0 "" set Empty --string ""
 check 0 "" set Dash --string "--int"
 check 0 "12" get ClearedLevel
-check 0 "-2147483648" get TotalCoin
+check 0 "-2147483648" get Counter
 check 0 "0.75" get Volume
 check 0 "关卡完成 🎨👍🏽" get Name
 check 0 "" get Empty
 check 0 "--int" get Dash
-check 0 "$(printf 'ClearedLevel\tint\t12\nDash\tstring\t--int\nEmpty\tstring\t\nName\tstring\t关卡完成 🎨👍🏽\nTotalCoin\tint\t-2147483648\nVolume\tfloat\t0.75')" list
+check 0 "$(printf 'ClearedLevel\tint\t12\nCounter\tint\t-2147483648\nDash\tstring\t--int\nEmpty\tstring\t\nName\tstring\t关卡完成 🎨👍🏽\nVolume\tfloat\t0.75')" list
 
 # A write replaces the type; delete removes; absent keys give 1.
 check 0 "" set Volume --string loud
@@ -52,6 +52,11 @@ check 2 "" set ClearedLevel --int 12x
 check 2 "" set ClearedLevel --int ""
 check 2 "" set ClearedLevel --float nan
 check 2 "" set ClearedLevel --float 1e99
+check 2 "" set Volume --float inf
+check 2 "" set Volume --float -inf
+check 2 "" set "" --int 1
+check 2 "" set ClearedLevel --int -1
+check 2 "" set TotalCoin --int 2147483647
 check 2 "" set ClearedLevel --string "$(printf '\xff')"
 check 2 "" set ClearedLevel --bool 1
 check 2 "" set ClearedLevel --int

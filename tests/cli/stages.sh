@@ -1,5 +1,5 @@
 #!/bin/bash
-# drawfix stages list|validate|preview, and a recorded session replayed: a tap in the middle of the
+# drawfix stages list|validate|preview|sheet, and a recorded session replayed: a tap in the middle of the
 # picture does not solve, a stroke along stage 1's answer line does, and the same file replays the
 # same way twice.
 set -u
@@ -28,14 +28,30 @@ PY
 DRAWFIX_CONTENT_DIR="$DIR/content" "$BIN" stages validate >"$DIR/broken.out" 2>&1
 [ $? = 1 ] || fail "validate with a broken entry did not fail"
 grep -q "catalogue/002.json: captions.before.zh: missing" "$DIR/broken.out" || fail "the broken entry is not named: $(cat "$DIR/broken.out")"
-grep -q "11 stages, 0 failed, 1 entries skipped" "$DIR/broken.out" || fail "the other stages did not validate: $(tail -2 "$DIR/broken.out")"
+entries=$(ls "$DIR/content/catalogue/"*.json | wc -l)
+grep -q "$((entries - 1)) stages, 0 failed, 1 entries skipped" "$DIR/broken.out" || fail "the other stages did not validate: $(tail -2 "$DIR/broken.out")"
+
+# Only the stages asked for; and a range so wide that a stroke three times too long solves is caught.
+"$BIN" stages validate 1 74 >"$DIR/some.out" 2>&1 || fail "stages validate 1 74 exit $?"
+[ "$(grep -Ec '^(1|74) +ok +passes .* ok$' "$DIR/some.out")" = 2 ] || fail "validate 1 74 rows: $(cat "$DIR/some.out")"
+grep -q "^2 stages, 0 failed" "$DIR/some.out" || fail "validate 1 74 checked more than asked: $(tail -1 "$DIR/some.out")"
+python3 - "$DIR/content/catalogue/001.json" <<'PY'
+import json, sys
+entry = json.load(open(sys.argv[1]))
+entry["distanceRange"]["max"] = 10000
+json.dump(entry, open(sys.argv[1], "w"))
+PY
+DRAWFIX_CONTENT_DIR="$DIR/content" "$BIN" stages validate 1 >"$DIR/loose.out" 2>&1
+[ $? = 1 ] || fail "validate of a stage that takes a stroke three times too long did not fail"
+grep -Eq "^1 .* PASSED .* FAIL$" "$DIR/loose.out" || fail "the loose stage's row: $(cat "$DIR/loose.out")"
+grep -q "three times as long PASSED: .*distance [0-9]* in \[331.1, 10000\]" "$DIR/loose.out" || fail "the stroke that passed is not named with its numbers: $(cat "$DIR/loose.out")"
 
 "$BIN" stages list --json >"$DIR/list.json" || fail "stages list --json exit $?"
 python3 - "$DIR/list.json" <<'PY' || fail "stages list --json content"
 import json, sys
 stages = json.load(open(sys.argv[1]))
 ids = [s["id"] for s in stages]
-assert ids == [1, 2, 3, 11, 32, 35, 36, 39, 43, 60, 74, 78], ids
+assert ids == sorted(ids) and {1, 2, 3, 11, 32, 35, 36, 39, 43, 60, 74, 78} <= set(ids), ids
 one = stages[0]
 assert one["levels"][0] == 1 and 198 not in one["levels"]
 x, y = one["answerLine"][0]
@@ -45,7 +61,29 @@ PY
 "$BIN" stages list >/dev/null || fail "stages list exit $?"
 "$BIN" stages preview 3 --out "$DIR/p.png" >/dev/null || fail "stages preview exit $?"
 [ -s "$DIR/p.png" ] || fail "no preview written"
-for bad in "preview 999 --out $DIR/x.png" "preview abc --out $DIR/x.png" "preview 3" "bogus" "list --yaml"; do
+# The contact sheet: four stages a row of 466 x 300 pixels, and a fallback level marked.
+png_size() {
+    python3 -c 'import struct, sys; d = open(sys.argv[1], "rb").read(24); print(*struct.unpack(">II", d[16:24]))' "$1"
+}
+# On a copy that holds only the first twelve stages, so that level 13 (id 45) falls back.
+cp -r "${DRAWFIX_SOURCE_DIR:-$(dirname "$0")/../..}/content" "$DIR/twelve"
+for f in "$DIR/twelve/catalogue/"*.json; do
+    case "$(basename "$f" .json)" in 001|002|003|011|032|035|036|039|043|060|074|078) ;; *) rm "$f" ;; esac
+done
+export DRAWFIX_CONTENT_DIR="$DIR/twelve"
+"$BIN" stages sheet --out "$DIR/s3.png" --levels 1-3 >/dev/null || fail "stages sheet --levels 1-3 exit $?"
+[ "$(png_size "$DIR/s3.png")" = "1462 390" ] || fail "sheet of 3 stages is $(png_size "$DIR/s3.png")"
+"$BIN" stages sheet --out "$DIR/s5.png" --levels 9-13 >"$DIR/s5.out" || fail "stages sheet --levels 9-13 exit $?"
+[ "$(png_size "$DIR/s5.png")" = "1940 702" ] || fail "sheet of 5 stages is $(png_size "$DIR/s5.png")"
+grep -q "levels 9 to 13, 5 stages, 1 fallbacks" "$DIR/s5.out" || fail "level 13 (id 45) not a fallback: $(cat "$DIR/s5.out")"
+"$BIN" stages sheet --out "$DIR/all.png" >"$DIR/all.out" || fail "stages sheet exit $?"
+grep -q "levels 1 to 12, 12 stages, 0 fallbacks" "$DIR/all.out" || fail "the default sheet: $(cat "$DIR/all.out")"
+unset DRAWFIX_CONTENT_DIR
+
+for bad in "preview 999 --out $DIR/x.png" "preview abc --out $DIR/x.png" "preview 3" "bogus" "list --yaml" \
+    "validate 999" "validate abc" "sheet --out $DIR/x.png --levels 5-2" "sheet --out $DIR/x.png --levels 0-3" \
+    "sheet --out $DIR/x.png --levels 1-198" "sheet --out $DIR/x.png --levels 1-" "sheet --levels 1-3" \
+    "sheet --out $DIR/none/x.png" "sheet --out /proc/x.png --levels 1"; do
     # shellcheck disable=SC2086
     "$BIN" stages $bad >/dev/null 2>&1
     code=$?

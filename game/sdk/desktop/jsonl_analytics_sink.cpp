@@ -16,14 +16,29 @@
 namespace game::sdk::desktop {
 
 JsonlAnalyticsSink::JsonlAnalyticsSink(std::filesystem::path file, std::string service,
-                                       std::function<std::string()> now)
-    : _file(std::move(file)), _service(std::move(service)), _now(std::move(now)) {
+                                       std::function<std::string()> now, std::size_t maxBytes)
+    : _file(std::move(file)), _service(std::move(service)), _now(std::move(now)), _maxBytes(maxBytes) {
     std::error_code ec;
     std::filesystem::create_directories(_file.parent_path(), ec);
+    Open();
+}
+
+void JsonlAnalyticsSink::Open() {
     _fd = ::open(_file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (_fd < 0)
+    if (_fd < 0) {
         engine::Log::Error(engine::Format("analytics: cannot open '{}' for {} events; they are dropped",
                                           _file.string(), _service));
+        return;
+    }
+    const off_t end = ::lseek(_fd, 0, SEEK_END);
+    _written = end > 0 ? static_cast<std::size_t>(end) : 0;
+}
+
+void JsonlAnalyticsSink::Rotate() {
+    ::close(_fd);
+    std::error_code ec;
+    std::filesystem::rename(_file, _file.string() + ".1", ec);
+    Open();
 }
 
 JsonlAnalyticsSink::~JsonlAnalyticsSink() {
@@ -47,6 +62,9 @@ void JsonlAnalyticsSink::Send(std::string_view event, const EventParams& params)
     // Invalid UTF-8 from a caller is replaced rather than thrown on: an event is never worth a crash.
     std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     text += '\n';
+    if (_written > 0 && _written + text.size() > _maxBytes) Rotate();
+    if (_fd < 0) return;
+    _written += text.size();
     const char* at = text.data();
     std::size_t left = text.size();
     while (left > 0) {

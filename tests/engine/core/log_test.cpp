@@ -42,3 +42,28 @@ TEST(Log, FileIsRotatedOnceItPassesItsLimit) {
     EXPECT_EQ(last, "I line 99 of the rotation test");
     std::filesystem::remove_all(dir);
 }
+
+TEST(Log, AHugeLineIsCutSoTheLogStaysTheSizeItIsAllowed) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("drawfix-log-cut-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    Log::SetStderr(false);
+    Log::OpenFile(dir, 1 << 20);
+    Log::Info("before");
+    Log::Info(std::string(10 * 1024 * 1024, 'x'));
+    Log::Info("after");
+    Log::CloseFile();
+    Log::SetStderr(true);
+
+    std::uintmax_t total = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) total += entry.file_size();
+    EXPECT_LT(total, 64u * 1024u);
+    std::ifstream in(dir / "drawfix.log");
+    std::string line, all;
+    while (std::getline(in, line)) all += line.substr(0, 2) + (line.size() > 100 ? line.substr(line.size() - 40) : line) + "|";
+    EXPECT_NE(all.find(std::to_string(10 * 1024 * 1024 - Log::MAX_LINE_BYTES) + " bytes more left out)"),
+              std::string::npos)
+        << all;
+    EXPECT_NE(all.find("I after"), std::string::npos);
+    std::filesystem::remove_all(dir);
+}

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -355,4 +358,103 @@ TEST_F(PrefsStoreTest, TheFrameLoopFlushesTheInstalledStore) {
     EXPECT_TRUE(engine::prefs::FlushDirtyPrefs());
     EXPECT_FALSE(service->IsDirty());
     EXPECT_EQ(RowsOnDisk(), 1);
+}
+
+// A disk that has no room left: no file of this process may grow past what it holds now, as when
+// the last free block went while the game was running. The limit is lifted at the end.
+class NoRoomToGrow {
+public:
+    explicit NoRoomToGrow(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &_old);
+        _oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG
+        const rlimit now{bytes, _old.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &now);
+    }
+    ~NoRoomToGrow() {
+        setrlimit(RLIMIT_FSIZE, &_old);
+        std::signal(SIGXFSZ, _oldHandler);
+    }
+
+private:
+    rlimit _old{};
+    void (*_oldHandler)(int) = nullptr;
+};
+
+TEST_F(PrefsStoreTest, TheLogStaysSmallSoThatAFullDiskStillTakesEveryWrite) {
+    auto store = OpenStore();
+    // Enough commits for the log to reach the size it keeps.
+    for (int level = 1; level <= 200; ++level) {
+        store->SetInt("ClearedLevel", level);
+        store->SetInt("TotalCoin", level * 10);
+        ASSERT_TRUE(store->Flush().ok());
+    }
+    const fs::path wal = file.string() + "-wal";
+    ASSERT_TRUE(fs::exists(wal));
+    EXPECT_LE(fs::file_size(wal), 256u * 1024u);  // SQLite's default lets it reach 4 MB
+
+    {
+        NoRoomToGrow full(std::max(fs::file_size(wal), fs::file_size(file)));
+        for (int level = 201; level <= 3000; ++level) {
+            store->SetInt("ClearedLevel", level);
+            store->SetInt("TotalCoin", level * 10);
+            ASSERT_TRUE(store->Flush().ok()) << "level " << level;
+        }
+    }
+    store.reset();
+    EXPECT_EQ(OpenStore()->GetInt("ClearedLevel"), 3000);
+}
+
+TEST_F(PrefsStoreTest, AFlushThatCannotReachTheDiskSaysSoUntilOneDoes) {
+    auto store = OpenStore();
+    store->SetInt("ClearedLevel", 1);
+    ASSERT_TRUE(store->Flush().ok());
+    store->SetString("Big", std::string(512 * 1024, 'x'));  // needs new pages
+    {
+        NoRoomToGrow full(std::max(fs::file_size(file.string() + "-wal"), fs::file_size(file)));
+        EXPECT_FALSE(store->Flush().ok());
+        EXPECT_TRUE(store->IsFlushFailing());
+        EXPECT_TRUE(store->IsDirty());
+    }
+    ASSERT_TRUE(store->Flush().ok());  // room again: the kept writes go through
+    EXPECT_FALSE(store->IsFlushFailing());
+    store.reset();
+    EXPECT_EQ(OpenStore()->GetString("Big").size(), 512u * 1024u);
+}
+
+TEST_F(PrefsStoreTest, AStoreSQLiteCouldOnlyReadIsRefusedAtOpen) {
+    { OpenStore()->SetInt("TotalCoin", 5); }
+    // A -shm that cannot be made: SQLite falls back to reading only.
+    fs::create_directory(file.string() + "-shm");
+    auto opened = PrefsStore::Open(file);
+    ASSERT_FALSE(opened.ok());
+    EXPECT_NE(opened.error().find("can only be read"), std::string::npos) << opened.error();
+    EXPECT_TRUE(BrokenFiles().empty());  // nothing wrong with the store itself
+    fs::remove(file.string() + "-shm");
+
+    if (geteuid() == 0) return;  // permissions do not hold root back
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read);
+    opened = PrefsStore::Open(file);
+    ASSERT_FALSE(opened.ok());
+    EXPECT_NE(opened.error().find("can only be read"), std::string::npos) << opened.error();
+}
+
+TEST_F(PrefsStoreTest, TwoFoldersSharingOneStoreThroughLinksAreRefusedAsTwoRuns) {
+    auto first = OpenStore();
+    const fs::path other = dir / "other";
+    const fs::path linkedFolder = dir / "linked";
+    fs::create_directory(other);
+    fs::create_symlink(file, PrefsStore::FileIn(other));  // the file linked
+    fs::create_directory_symlink(dir, linkedFolder);        // the whole folder linked
+    for (const fs::path& path : {PrefsStore::FileIn(other), PrefsStore::FileIn(linkedFolder)}) {
+        auto second = PrefsStore::Open(path);
+        ASSERT_FALSE(second.ok()) << path;
+        EXPECT_NE(second.error().find("in use by another running instance"), std::string::npos)
+            << second.error();
+    }
+    first.reset();
+    auto through = PrefsStore::Open(PrefsStore::FileIn(other));
+    ASSERT_TRUE(through.ok()) << through.error();
+    through.value()->SetInt("TotalCoin", 7);
+    through.value().reset();
+    EXPECT_EQ(OpenStore()->GetInt("TotalCoin"), 7);  // the link led to the one real store
 }

@@ -88,7 +88,7 @@ TEST(RoomManager, APurchaseNeedsThePriceAndAnItemLeft) {
         {"one short of the third", 299, 2, false, "300", 299, 2, 2},
         {"the third", 350, 2, true, "300", 50, 3, 3},
         {"every item bought", 5000, 3, false, "400", 5000, 3, 3},
-        {"a broken negative balance", -50, 0, false, "100", -50, 0, 0},
+        {"a broken negative balance reads as none", -50, 0, false, "100", 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -94,7 +94,9 @@ TEST(SessionRecord, RefusesBadFieldsNamingThem) {
         {R"("app":[{"frame":5,"focused":true},{"frame":4,"focused":false}])",
          "app[1].frame: frames must not go back"},
         {R"("frames":3)", "frames: 3 ends before the last event (frame 10)"},
-        {R"("frames":-1)", "frames: a count of frames from 0 is needed"},
+        {R"("frames":-1)", "frames: a count of frames from 0 to 1000000 is needed"},
+        {R"("frames":9223372036854775807)", "frames: a count of frames from 0 to 1000000 is needed"},
+        {R"("frames":1000001)", "frames: a count of frames from 0 to 1000000 is needed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.extra);
@@ -104,6 +106,30 @@ TEST(SessionRecord, RefusesBadFieldsNamingThem) {
         ASSERT_FALSE(r.ok());
         EXPECT_NE(r.error().find(c.expected), std::string::npos) << r.error();
     }
+    // Sizes and counts that would run for ever, take gigabytes, or wrap to something small.
+    const Case bounds[] = {
+        {R"({"screen":[16384,16384],"events":[]})", "screen: sizes from 16 to 8192 pixels"},
+        {R"({"screen":[4294967312,4294967312],"events":[]})", "screen: sizes from 16 to 8192 pixels"},
+        {R"({"screen":[18446744073709551615,64],"events":[]})", "screen: sizes from 16 to 8192 pixels"},
+        {R"({"screen":[64,64],"events":[{"frame":9223372036854775807,"type":"down","x":1,"y":2}]})",
+         "events[0].frame: a frame number from 0 to 1000000 is needed"},
+        {R"({"screen":[64,64],"events":[{"frame":18446744073709551615,"type":"down","x":1,"y":2}]})",
+         "events[0].frame: a frame number from 0 to 1000000 is needed"},
+        {R"({"screen":[64,64],"events":[],"app":[{"frame":2000000,"focused":true}]})",
+         "app[0].frame: a frame number from 0 to 1000000"},
+    };
+    for (const Case& c : bounds) {
+        SCOPED_TRACE(c.extra);
+        auto r = SessionRecord::Parse(c.extra, "b.json");
+        ASSERT_FALSE(r.ok());
+        EXPECT_NE(r.error().find(c.expected), std::string::npos) << r.error();
+    }
+    std::string many = R"({"screen":[64,64],"events":[)";
+    for (std::size_t i = 0; i <= SessionRecord::MAX_EVENTS; ++i) many += i ? ",{}" : "{}";
+    auto crowded = SessionRecord::Parse(many + "]}", "m.json");
+    ASSERT_FALSE(crowded.ok());
+    EXPECT_NE(crowded.error().find("m.json: events: at most 1000000 events"), std::string::npos) << crowded.error();
+
     auto pointer = SessionRecord::Parse(
         R"({"screen":[1080,1920],"events":[{"frame":1,"type":"down","x":1,"y":2,"pointer":-2}]})", "p.json");
     ASSERT_FALSE(pointer.ok());

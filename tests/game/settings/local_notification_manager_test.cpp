@@ -141,28 +141,56 @@ TEST(LocalNotifications, FocusLossSchedulesTheWeekAndFocusGainOnlyClears) {
     std::filesystem::remove_all(dir);
 }
 
-TEST(LocalNotifications, ABrokenScheduleFileIsNamedAndReplaced) {
+TEST(LocalNotifications, ABrokenScheduleFileIsNamedAndABadEntryCostsOnlyItself) {
     const auto file =
         std::filesystem::temp_directory_path() / ("drawfix-broken-" + std::to_string(::getpid()) + ".json");
+    const std::string good = R"({"fireTime":"2027-03-01T19:10:00","fireEpochSeconds":1803928200,"title":"t","body":"b"})";
     struct Case {
-        const char* text;
-        const char* says;
+        std::string text;
+        const char* says;  // in the error of a file that is no schedule, else in the warning
+        std::size_t kept;
     };
     const Case cases[] = {
-        {"not json", "not a schedule"},
-        {R"({"pending":[{"fireTime":"2027-13-01T00:00:00","fireEpochSeconds":1,"title":"t","body":"b"}]})",
-         "pending[0]"},
-        {R"({"pending":[{"fireTime":"2027-03-01T00:00:00","title":"t","body":"b"}]})", "fireEpochSeconds"},
+        {"not json", "not a schedule", 0},
+        {R"({"pending":[{"fireTime":"2027-13-01T00:00:00","fireEpochSeconds":1,"title":"t","body":"b"}, )" +
+             good + "]}",
+         "pending[0]: \"fireTime\"", 1},
+        {R"({"pending":[)" + good + R"(, {"fireTime":"2027-03-01T00:00:00","title":"t","body":"b"}]})",
+         "pending[1]: \"fireEpochSeconds\"", 1},
+        {R"({"pending":[{"fireTime":"10000-01-01T19:10:00","fireEpochSeconds":1,"title":"t","body":"b"}]})",
+         "pending[0]", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         { std::ofstream(file) << c.text; }
+        engine::LogCapture log;
         auto read = FileNotificationSchedule::Read(file);
-        ASSERT_FALSE(read.ok());
-        EXPECT_NE(read.error().find(c.says), std::string::npos) << read.error();
+        if (c.kept == 0 && !read.ok()) {
+            EXPECT_NE(read.error().find(c.says), std::string::npos) << read.error();
+        } else {
+            ASSERT_TRUE(read.ok()) << read.error();
+            EXPECT_EQ(read->size(), c.kept);
+            EXPECT_TRUE(log.Contains(c.says));
+        }
         FileNotificationSchedule schedule(file);
-        EXPECT_TRUE(schedule.Pending().empty());
+        EXPECT_EQ(schedule.Pending().size(), c.kept);
     }
+    std::filesystem::remove(file);
+}
+
+TEST(LocalNotifications, AReminderPastTheYear9999IsNotWrittenAndTheFileStaysReadable) {
+    const auto file =
+        std::filesystem::temp_directory_path() / ("drawfix-y10k-" + std::to_string(::getpid()) + ".json");
+    std::filesystem::remove(file);
+    {
+        FileNotificationSchedule schedule(file);
+        schedule.Add({.fireTime = At(9999, 12, 31, 22, 0), .fireEpochSeconds = 253402293600, .title = "a", .body = "b"});
+        schedule.Add({.fireTime = At(10000, 1, 1, 19, 10), .fireEpochSeconds = 253402370000, .title = "c", .body = "d"});
+        EXPECT_EQ(schedule.Pending().size(), 1u);
+    }
+    auto read = FileNotificationSchedule::Read(file);
+    ASSERT_TRUE(read.ok()) << read.error();
+    EXPECT_EQ(read->size(), 1u);
     std::filesystem::remove(file);
 }
 

@@ -2,6 +2,8 @@
 // left out, and the game plays with the rest.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 #include <fstream>
@@ -99,14 +101,16 @@ TEST_F(Catalogue, NoUsableStageIsAnError) {
     EXPECT_NE(loaded.error().find("no usable stage"), std::string::npos);
 }
 
-TEST(StageCatalogueContent, TheFirstTwelveStagesAreAllValid) {
+TEST(StageCatalogueContent, EveryStageOfTheTreeLoadsAndTheFirstLevelsHaveTheirOwn) {
     engine::assets::Resources resources(fs::path(DRAWFIX_SOURCE_DIR) / "content");
     auto loaded = game::stage::LoadStageCatalogue(resources.Root(), resources);
     ASSERT_TRUE(loaded.ok()) << loaded.error();
     EXPECT_TRUE(loaded->errors.empty());
     std::vector<int> ids;
     for (const auto& s : loaded->stages) ids.push_back(s.id);
-    EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 11, 32, 35, 36, 39, 43, 60, 74, 78}));
+    EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
+    for (int id : {1, 2, 3, 78, 11, 43, 60, 74, 32, 35, 36, 39})  // levels 1 to 12
+        EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << "stage " << id;
 }
 
 }  // namespace

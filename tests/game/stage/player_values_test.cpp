@@ -1,6 +1,7 @@
 // The player's values read their defaults on a fresh install and store booleans as 1 and 0.
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
 #include "engine/core/service.h"
 #include "engine/prefs/prefs_store.h"
 #include "game/stage/player_values.h"
@@ -50,6 +51,34 @@ TEST_F(PlayerValues, WritesGoToTheirKeysAndWaitForTheFrameLoopToFlush) {
     EXPECT_EQ(ClearedStageLevel::Value(), 12);
     EXPECT_FALSE(VibrationActive::Value());
     EXPECT_TRUE(prefs->IsDirty());
+}
+
+TEST_F(PlayerValues, CountersOutsideTheirRangeAreSaturatedOnceWithAWarning) {
+    struct Case {
+        std::string_view key;
+        std::int32_t stored;
+        std::int32_t reads;
+    };
+    constexpr std::int32_t BIG = 2147483647;
+    for (const Case c : {Case{ClearedStageLevel::KEY, BIG - 3, ClearedStageLevel::MAX},
+                         {ClearedStageLevel::KEY, -5, 0},
+                         {ClearedStageLevel::KEY, 41, 41},
+                         {TotalCoin::KEY, BIG, TotalCoin::MAX},
+                         {TotalCoin::KEY, -2147483647 - 1, 0},
+                         {RoomLevel::KEY, BIG, RoomLevel::MAX}}) {
+        prefs->SetInt(c.key, c.stored);
+        engine::LogCapture log;
+        const std::int32_t first = c.key == TotalCoin::KEY    ? TotalCoin::Value()
+                                   : c.key == RoomLevel::KEY ? RoomLevel::Value()
+                                                             : ClearedStageLevel::Value();
+        EXPECT_EQ(first, c.reads) << c.key << " stored " << c.stored;
+        EXPECT_EQ(prefs->GetInt(c.key), c.reads) << "written back";
+        EXPECT_EQ(log.Count("outside"), c.stored == c.reads ? 0u : 1u);
+    }
+    // What the game adds to them then stays in range: the reward on the largest balance.
+    prefs->SetInt(TotalCoin::KEY, BIG);
+    TotalCoin::SetValue(TotalCoin::Value() + 10);
+    EXPECT_EQ(TotalCoin::Value(), TotalCoin::MAX);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "engine/core/log.h"
 #include "game/progression/total_coin_observer.h"
+#include "game/services/remote_config_data_store.h"
 #include "game/stage/player_values.h"
 #include "tests/game/scenes/game_test_world.h"
 
@@ -162,31 +163,56 @@ TEST(StageManager, TheRatingRequestComesWithNextAtClearedLevelFour) {
     EXPECT_TRUE(m._ratingPanel->WasShown());
 }
 
+// The catalogue grows as stages are made, so these cases follow from whatever it holds; an id
+// that no stage will ever have (99999) stands for one the catalogue lacks.
 TEST(StageManager, LevelsWalkTheIdListAndFallBackToTheCatalogue) {
     game_test::World world;
     ASSERT_TRUE(world.Ok());
     StageManager& m = world.StartGame();
-    const int m12 = static_cast<int>(world.Catalogue().stages.size());
-    ASSERT_EQ(m12, 12);
+    const auto& entries = m.ImageSetModelList();
+    const int count = static_cast<int>(entries.size());
+    ASSERT_GE(count, 12);
+    auto has = [&](int id) {
+        for (const auto& e : entries)
+            if (e.Id == id) return true;
+        return false;
+    };
+    auto entry = [&](int level) { return entries[static_cast<std::size_t>(((level - 1) % count + count) % count)].Id; };
     struct Case {
         int level, stage;
     };
-    // Level 13 asks for stage 45, which the catalogue lacks: entry (13 - 1) mod 12 = 0 is stage 1.
-    // Level 198 starts the list again.
-    for (const Case c : {Case{1, 1},
-                         {4, 78},
-                         {12, 39},
-                         {13, 1},
-                         {14, 2},
-                         {197, m.ImageSetModelList()[196 % 12].Id},
-                         {198, 1}})
+    // The default list: level 198 starts it again; its last id, 44, may not have a stage yet.
+    for (const Case c : {Case{1, 1}, {4, 78}, {12, 39}, {197, has(44) ? 44 : entry(197)}, {198, 1}})
         EXPECT_EQ(m.GetStageIdFromLevel(c.level), c.stage) << "level " << c.level;
     // No caller passes a level below 1; one that did still gets a stage of the list, not a crash.
-    EXPECT_EQ(m.GetStageIdFromLevel(0), 78);  // the last id, 44, falls back to the last entry
+    EXPECT_EQ(m.GetStageIdFromLevel(0), has(44) ? 44 : entry(0));
     EXPECT_EQ(m.GetStageIdFromLevel(-196), 1);
-    m.Init(198);
-    EXPECT_EQ(m.stageId, 1);
+
+    auto& ids = game::services::RemoteConfigDataStore::Instance()->StageIdList.Value;
+    ids = {1, 78, 99999, 2};
+    for (const Case c : {Case{1, 1}, {3, entry(3)}, {4, 2}, {7, entry(7)}, {8, 2}})
+        EXPECT_EQ(m.GetStageIdFromLevel(c.level), c.stage) << "level " << c.level;
+    m.Init(count + 1);
     EXPECT_FALSE(Active(m.CurrentImageSet()->_navigation));  // beyond the catalogue size
+}
+
+TEST(StageManager, ALevelWhoseIdHasNoEntryWarnsOnceWithTheStageShownInstead) {
+    game_test::World world;
+    ASSERT_TRUE(world.Ok());
+    StageManager& m = world.StartGame();
+    game::services::RemoteConfigDataStore::Instance()->StageIdList.Value = {39, 99999};
+    const int shown = m.ImageSetModelList()[1].Id;  // entry (2 - 1) mod the catalogue's size
+    engine::LogCapture log;
+    m.Init(1);  // stage 39, in the catalogue
+    m.Init(2);  // 99999 is not
+    std::vector<std::string> warnings;
+    for (const auto& line : log.Lines())
+        if (line.level == engine::LogLevel::Warning && line.text.find("level") != std::string::npos)
+            warnings.push_back(line.text);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("level 2 asks for stage 99999"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("showing stage " + std::to_string(shown)), std::string::npos) << warnings[0];
+    EXPECT_EQ(m.stageId, shown);
 }
 
 }  // namespace

@@ -88,3 +88,21 @@ TEST(JsonlAnalyticsSink, AProcessKilledWhileWritingLeavesOnlyWholeLines) {
     EXPECT_TRUE(counts.badLines.empty()) << counts.badLines.front();
     EXPECT_GT(counts.counts.at("stage_start"), 100);
 }
+
+TEST(JsonlAnalyticsSink, AFullFileMovesAsideSoTheFolderStaysBounded) {
+    TempDir dir("drawfix-jsonl-rotate");
+    const auto file = JsonlAnalyticsSink::FileIn(dir.path, "umeng");
+    const auto previous = std::filesystem::path(file.string() + ".1");
+    constexpr std::size_t LIMIT = 1000;
+    for (int run = 0; run < 2; ++run) {  // a later run carries on from the size it finds
+        JsonlAnalyticsSink sink(file, "umeng", [] { return std::string("t"); }, LIMIT);
+        for (int i = 0; i < 30; ++i) sink.Send("stage_start", {{"stage_level", std::to_string(i)}});
+    }
+    ASSERT_TRUE(std::filesystem::exists(previous));
+    EXPECT_LE(std::filesystem::file_size(file), LIMIT);
+    EXPECT_LE(std::filesystem::file_size(previous), LIMIT);
+    // Whole lines on both sides of the move.
+    EXPECT_TRUE(CountEvents(file)->badLines.empty());
+    EXPECT_TRUE(CountEvents(previous)->badLines.empty());
+    EXPECT_EQ(ReadAll(file).back(), '\n');
+}

@@ -1,0 +1,35 @@
+#include "game/settings/save_warning.h"
+
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/service.h"
+#include "engine/prefs/prefs_store.h"
+#include "game/settings/view_parts.h"
+
+namespace game::settings {
+
+namespace ui = engine::ui;
+using namespace view;
+
+void SaveWarning::OnUpdate() {
+    const auto* store = engine::Service<engine::prefs::PrefsStore>::TryGet();
+    const bool failing = store && store->IsFlushFailing();
+    if (failing == _shown) return;
+    _shown = failing;
+    if (auto* banner = _banner.Get()) banner->SetActive(failing);
+    // The store logs the failed write itself; this says what the player was shown.
+    if (failing) engine::Log::Warn("save warning: shown, the progress stays in memory until a write succeeds");
+}
+
+SaveWarning& BuildSaveWarning(engine::SceneObject& root) {
+    // Below the bottom buttons, where it covers nothing the player needs.
+    ui::UiRect& banner = Box(root, "SaveWarning", 90, 24, 900, 72);
+    ImageIn(banner, ui::Color::Hex(0xe84a5f, 0.92f));
+    LabelIn(Box(banner.Owner(), "Text", 0, 0, 900, 72), "进度暂时无法保存，请检查存储空间", 36, ui::Color::White());
+    banner.Owner().SetActive(false);
+    auto& warning = root.GetScene().CreateObject("SaveWarningWatcher", &root).AddComponent<SaveWarning>();
+    warning._banner = engine::Handle<engine::SceneObject>(banner.Owner());
+    return warning;
+}
+
+}  // namespace game::settings
