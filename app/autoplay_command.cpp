@@ -18,6 +18,7 @@
 #include "app/shell/runtime.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs_store.h"
+#include "game/presentation/stage_flip.h"
 #include "game/progression/skin_get_panel.h"
 #include "game/scenes/game_scene.h"
 #include "game/scenes/game_services.h"
@@ -25,8 +26,8 @@
 #include "game/scenes/stroke_path.h"
 #include "game/sdk/sdk_settings.h"
 #include "game/stage/path_generator.h"
-#include "game/stage/player_values.h"
 #include "game/stage/stage_manager.h"
+#include "game/values/player_values.h"
 
 namespace app {
 
@@ -112,7 +113,7 @@ int RunAutoplayCommand(AppContext& ctx) {
     // Only the shots asked for are rendered.
     rt->Render().Detach();
     if (fromLevel > 0) {
-        game::stage::ClearedStageLevel::SetValue(fromLevel - 1);
+        game::values::ClearedStageLevel::SetValue(fromLevel - 1);
         engine::prefs::FlushDirtyPrefs();
     }
     auto installed = game::scenes::GameServices::Install({.dataDir = ctx.dataDir,
@@ -230,7 +231,8 @@ int RunAutoplayCommand(AppContext& ctx) {
         }
         if (!out.empty()) {
             // Shots of the page turn that follows: the finished stage curls away over the next one.
-            engine::Handle<game::presentation::StageFlip> flip = StageManager::Singleton->_stageFlip;
+            engine::Handle<game::presentation::StageFlip> flip(
+                engine.FindObjectOfType<game::presentation::StageFlip>(true));
             if (until([flip] { return flip && flip->isFlipping; }, 60)) {
                 for (int shot = 1; shot <= 3 && flip && flip->isFlipping; ++shot) {
                     engine.StepFrames(20);

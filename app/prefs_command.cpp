@@ -25,7 +25,7 @@
 #include "app/prefs_nrbf_command.h"
 #include "engine/core/format.h"
 #include "engine/prefs/prefs_store.h"
-#include "game/stage/player_values.h"
+#include "game/values/player_values.h"
 
 namespace app {
 namespace {
@@ -167,8 +167,9 @@ int Set(PrefsStore& store, const std::string& key, const std::string& option, co
         if (!ParseNumber(text, v))
             return Fail(EXIT_BAD_INPUT, engine::Format("--int '{}' is not a 32-bit integer", text));
         std::string why;
-        if (!WithinRange<game::stage::ClearedStageLevel>(key, v, why) ||
-            !WithinRange<game::stage::TotalCoin>(key, v, why) || !WithinRange<game::stage::RoomLevel>(key, v, why))
+        if (!WithinRange<game::values::ClearedStageLevel>(key, v, why) ||
+            !WithinRange<game::values::TotalCoin>(key, v, why) ||
+            !WithinRange<game::values::RoomLevel>(key, v, why))
             return Fail(EXIT_BAD_INPUT, why);
         store.SetInt(key, v);
     } else if (option == "--float") {

@@ -14,7 +14,7 @@
 #include "engine/ui/canvas.h"
 #include "game/progression/album_view.h"
 #include "game/services/remote_config_data_store.h"
-#include "game/stage/player_values.h"
+#include "game/values/player_values.h"
 
 #include "app/shell/runtime.cpp"
 
@@ -36,7 +36,7 @@ struct AlbumRun {
                 {.width = 1080, .height = 1920, .realTime = false, .dataDir = {}, .openPrefs = false})
                 .value());
         if (!drawn) rt->Render().Detach();
-        game::stage::ClearedStageLevel::SetValue(120);
+        game::values::ClearedStageLevel::SetValue(120);
         engine::Engine& e = rt->GetEngine();
         e.CreateObject("RemoteConfigDataStore").AddComponent<game::services::RemoteConfigDataStore>();
         engine::SceneObject& canvas = e.CreateObject("Canvas");

@@ -38,7 +38,7 @@ add_library(drawfix_engine INTERFACE)
 target_link_libraries(drawfix_engine INTERFACE drawfix_core drawfix_prefs drawfix_ui drawfix_tween
   drawfix_media drawfix_assets drawfix_platform)
 
-drawfix_module(game_common DIRS game/common               DEPS engine)
+drawfix_module(game_common DIRS game/common game/values   DEPS engine)
 drawfix_module(game_sdk    DIRS game/sdk                  DEPS game_common)
 drawfix_module(game        DIRS game/stage game/presentation game/progression game/settings
                                 game/services game/scenes DEPS game_sdk)

@@ -66,6 +66,17 @@ add_test(NAME content.validate COMMAND $<TARGET_FILE:drawfix> stages validate)
 set_tests_properties(content.validate PROPERTIES TIMEOUT 600
   ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;DRAWFIX_CONTENT_DIR=${PROJECT_SOURCE_DIR}/content")
 
+# Every include of the tree against the arrows of docs/arrows.txt (engine never includes game, and
+# each game subsystem only what its arrows allow), and the check's own test on a tree made to break
+# them. Neither depends on the build, so one run in the plain build is enough.
+if(NOT DRAWFIX_SANITIZE)
+  add_test(NAME include.arrows
+    COMMAND /usr/bin/python3 ${PROJECT_SOURCE_DIR}/scripts/check-include-arrows --root ${PROJECT_SOURCE_DIR})
+  add_test(NAME include.arrows_check
+    COMMAND /usr/bin/python3 -m unittest discover -s ${PROJECT_SOURCE_DIR}/tests/scripts -p "*_test.py")
+  set_tests_properties(include.arrows include.arrows_check PROPERTIES TIMEOUT 120)
+endif()
+
 # The content tools (stage checker, clip-art deriver) have their own Python tests. They do not
 # depend on the build, so one run in the plain build is enough.
 if(NOT DRAWFIX_SANITIZE)

@@ -1,11 +1,11 @@
 #include "game/progression/coin_reward_manager.h"
 
 #include "game/progression/total_coin_observer.h"
-#include "game/stage/player_values.h"
+#include "game/values/player_values.h"
 
 namespace game::progression {
 
-using game::stage::InstagramFollowButtonTapped;
+using game::values::InstagramFollowButtonTapped;
 
 void CoinRewardManager::OnStart() {
     SetRewardActive(!InstagramFollowButtonTapped::Value());
@@ -18,7 +18,7 @@ void CoinRewardManager::OnFollowLinkClicked() {
         if (TotalCoinObserver* coins = TotalCoinObserver::Singleton.Get())
             coins->Coin.SetValue(coins->Coin.Value() + INSTA_RWD);
         else
-            game::stage::TotalCoin::SetValue(game::stage::TotalCoin::Value() + INSTA_RWD);
+            game::values::TotalCoin::SetValue(game::values::TotalCoin::Value() + INSTA_RWD);
     }
     InstagramFollowButtonTapped::SetValue(true);
 }

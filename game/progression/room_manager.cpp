@@ -14,20 +14,20 @@
 #include "game/progression/total_coin_observer.h"
 #include "game/sdk/korvo_analytics_manager.h"
 #include "game/services/remote_config_data_store.h"
-#include "game/stage/player_values.h"
+#include "game/values/player_values.h"
 
 namespace game::progression {
 
 namespace {
 
-using game::stage::ClearedStageLevel;
-using game::stage::RoomLevel;
+using game::values::ClearedStageLevel;
+using game::values::RoomLevel;
 
 constexpr float DEFAULT_ROOM_BTN_FIRST_SHOW = 31.0f;
 
 std::int32_t Coins() {
     const TotalCoinObserver* coins = TotalCoinObserver::Singleton.Get();
-    return coins ? coins->Coin.Value() : game::stage::TotalCoin::Value();
+    return coins ? coins->Coin.Value() : game::values::TotalCoin::Value();
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ void SkinImageSetter::OnAwake() {
     }
     defaults->Set(_skinSets.front().Id, true);
 
-    auto loaded = game::stage::PrefsUtility::LoadDict(_unlockStatePrefsKey, defaults);
+    auto loaded = game::values::PrefsUtility::LoadDict(_unlockStatePrefsKey, defaults);
     std::shared_ptr<SkinUnlockStates> states;
     if (loaded) {
         states = std::move(loaded).value();
@@ -60,7 +60,7 @@ void SkinImageSetter::OnAwake() {
         Dress(id);
     }));
     AddSubscription(OnUnlockedStatesChanged().Subscribe([this](const SkinUnlockStatesPtr& map) {
-        game::stage::PrefsUtility::SaveDict(_unlockStatePrefsKey, *map);
+        game::values::PrefsUtility::SaveDict(_unlockStatePrefsKey, *map);
     }));
 }
 

@@ -18,12 +18,12 @@
 #include "engine/rx/reactive_property.h"
 #include "engine/ui/image.h"
 #include "game/progression/skin_image_set.h"
-#include "game/stage/prefs_utility.h"
+#include "game/values/prefs_utility.h"
 
 namespace game::progression {
 
 // Unlock state per skin id; true = unlocked. Replaced, never edited in place.
-using SkinUnlockStates = game::stage::Dictionary<std::int32_t, bool>;
+using SkinUnlockStates = game::values::Dictionary<std::int32_t, bool>;
 using SkinUnlockStatesPtr = std::shared_ptr<const SkinUnlockStates>;
 
 class SkinImageSetter final : public engine::Component {

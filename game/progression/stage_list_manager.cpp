@@ -10,7 +10,7 @@
 #include "engine/task/task.h"
 #include "game/services/remote_config_data_store.h"
 #include "game/settings/global_config.h"
-#include "game/stage/player_values.h"
+#include "game/values/player_values.h"
 
 namespace game::progression {
 
@@ -19,7 +19,7 @@ namespace ui = engine::ui;
 namespace {
 
 std::int32_t ClearedLevel() {
-    return game::stage::ClearedStageLevel::Value();
+    return game::values::ClearedStageLevel::Value();
 }
 
 }  // namespace

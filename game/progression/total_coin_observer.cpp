@@ -1,13 +1,13 @@
 #include "game/progression/total_coin_observer.h"
 
-#include "game/stage/player_values.h"
+#include "game/values/player_values.h"
 
 namespace game::progression {
 
 void TotalCoinObserver::OnCreate() {
     if (!Singleton.Claim(*this)) return;
-    Coin.SetValue(game::stage::TotalCoin::Value());
-    _persist = Coin.Subscribe([](std::int32_t coin) { game::stage::TotalCoin::SetValue(coin); });
+    Coin.SetValue(game::values::TotalCoin::Value());
+    _persist = Coin.Subscribe([](std::int32_t coin) { game::values::TotalCoin::SetValue(coin); });
 }
 
 void TotalCoinObserver::OnDestroy() {

@@ -321,7 +321,14 @@ void BuildGameScene(engine::Scene& scene, const game::stage::StageCatalogue& cat
     manager._totalCoinText = Handle<ui::TextLabel>(totalCoinText);
     manager._addCoinText = Handle<ui::TextLabel>(addCoin);
     manager._roomManager = rewards.room;
-    manager._stageFlip = Handle<game::presentation::StageFlip>(game::presentation::CreateStageBook(scene));
+    manager._turnPage = [flip = Handle<game::presentation::StageFlip>(
+                             game::presentation::CreateStageBook(scene))](std::function<void()> covered) {
+        if (auto* turn = flip.Get()) {
+            turn->FlipRightPage(std::move(covered));
+        } else {
+            covered();
+        }
+    };
 }
 
 }  // namespace game::scenes

@@ -17,7 +17,7 @@
 #include "engine/ui/text_label.h"
 #include "game/services/firebase_event_sender.h"
 #include "game/services/game_analytics_event_sender.h"
-#include "game/stage/player_values.h"
+#include "game/values/player_values.h"
 
 namespace game::settings {
 
@@ -135,7 +135,7 @@ void RatingPanel::OnSubmit() {
     Hide();
     if (auto* firebase = game::services::FirebaseEventSender::Instance()) firebase->PostEventOnRating(rate);
     if (auto* ga = game::services::GameAnalyticsEventSender::Instance())
-        ga->PostEventOnRating(rate, game::stage::ClearedStageLevel::Value());
+        ga->PostEventOnRating(rate, game::values::ClearedStageLevel::Value());
     if (rate < 4) {
         OpenMailer();
     } else {

@@ -3,12 +3,12 @@
 #include "engine/core/service.h"
 #include "engine/prefs/prefs_store.h"
 #include "game/services/remote_config_data_store.h"
-#include "game/stage/player_values.h"
+#include "game/values/player_values.h"
 
 namespace game::settings {
 
-using game::stage::SoundActive;
-using game::stage::VibrationActive;
+using game::values::SoundActive;
+using game::values::VibrationActive;
 
 void SettingsManager::OnStart() {
     auto& prefs = engine::Service<engine::prefs::PrefsStore>::Get();

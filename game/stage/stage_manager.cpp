@@ -20,13 +20,14 @@
 #include "game/services/remote_config_data_store.h"
 #include "game/settings/global_config.h"
 #include "game/stage/line_drawer.h"
-#include "game/stage/player_values.h"
+#include "game/values/player_values.h"
 
 namespace game::stage {
 
 namespace {
 
 using game::progression::TotalCoinObserver;
+using game::values::ClearedStageLevel;
 
 std::string Decimal(std::int32_t v) {
     return std::to_string(v);
@@ -266,8 +267,8 @@ void StageManager::interstitialCallback() {
         manager->Init(manager->_currentLevel);
         if (auto* room = manager->_roomManager.Get()) room->ShowOpenBtnIfneed();
     };
-    if (auto* flip = _stageFlip.Get()) {
-        flip->FlipRightPage(startNext);
+    if (_turnPage) {
+        _turnPage(startNext);
     } else {
         startNext();
     }

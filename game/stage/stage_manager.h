@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -20,7 +21,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text_label.h"
 #include "game/common/singleton_field.h"
-#include "game/presentation/stage_flip.h"
 #include "game/progression/diamond_animator.h"
 #include "game/progression/present_progress.h"
 #include "game/progression/room_manager.h"
@@ -57,8 +57,10 @@ public:
     engine::Handle<engine::ui::TextLabel> _totalCoinText;
     engine::Handle<engine::ui::TextLabel> _addCoinText;
     engine::Handle<game::progression::RoomManager> _roomManager;
-    // The page turn over the finished stage when the next level starts (empty: no turn).
-    engine::Handle<game::presentation::StageFlip> _stageFlip;
+    // The page turn over the finished stage when the next level starts, bound by the scene that
+    // owns the book: it turns the page and calls `covered` once the next stage may be set up
+    // beneath it (empty: no turn, the next stage is set up at once).
+    std::function<void(std::function<void()> covered)> _turnPage;
     std::map<std::int32_t, ImageSetModel> _imageSetModelDic;
 
     static constexpr std::int32_t HINT_ANIM_WC = 2;

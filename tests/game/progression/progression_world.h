@@ -15,7 +15,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/progression/skin_image_setter.h"
 #include "game/progression/total_coin_observer.h"
-#include "game/stage/player_values.h"
+#include "game/values/player_values.h"
 #include "tests/game/sdk/sdk_test_world.h"
 
 namespace progression_test {
@@ -85,7 +85,7 @@ struct ProgressionWorld {
     }
 
     game::progression::TotalCoinObserver& Coins(std::int32_t coins) {
-        game::stage::TotalCoin::SetValue(coins);
+        game::values::TotalCoin::SetValue(coins);
         return Engine()
             .CreateObject("TotalCoinObserver")
             .AddComponent<game::progression::TotalCoinObserver>();

@@ -10,8 +10,8 @@
 namespace game::progression {
 namespace {
 
-using game::stage::ClearedStageLevel;
-using game::stage::RoomLevel;
+using game::values::ClearedStageLevel;
+using game::values::RoomLevel;
 
 std::shared_ptr<const engine::render::AnimatorController> BuyPulse() {
     auto c = std::make_shared<engine::render::AnimatorController>();
@@ -101,7 +101,7 @@ TEST(RoomManager, APurchaseNeedsThePriceAndAnItemLeft) {
         w.buy.SetInteractable(true);  // a request that slips past the button changes nothing either
         w.buy.Click();
         EXPECT_EQ(w.coins.Coin.Value(), c.coinsAfter);
-        EXPECT_EQ(game::stage::TotalCoin::Value(), c.coinsAfter);
+        EXPECT_EQ(game::values::TotalCoin::Value(), c.coinsAfter);
         EXPECT_EQ(RoomLevel::Value(), c.levelAfter);
         EXPECT_EQ(w.VisibleItems(), c.itemsAfter);
         EXPECT_GE(w.coins.Coin.Value(), std::min(c.coins, 0));
@@ -170,7 +170,7 @@ TEST(CoinRewardManager, TheFollowLinkPaysOnce) {
     link.OnNext();
     link.OnNext();
     EXPECT_EQ(coins.Coin.Value(), 107);
-    EXPECT_TRUE(game::stage::InstagramFollowButtonTapped::Value());
+    EXPECT_TRUE(game::values::InstagramFollowButtonTapped::Value());
     EXPECT_EQ(badge, (std::vector<bool>{true, false, false}));
 }
 

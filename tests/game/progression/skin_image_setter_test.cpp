@@ -30,7 +30,7 @@ std::string StoredText(std::string_view name) {
 }
 
 States Stored(ProgressionWorld& w) {
-    auto decoded = game::stage::PrefsUtility::Deserialize<States>(w.Prefs().GetString(UNLOCKS, ""));
+    auto decoded = game::values::PrefsUtility::Deserialize<States>(w.Prefs().GetString(UNLOCKS, ""));
     EXPECT_TRUE(decoded) << decoded.error();
     return decoded ? decoded.value() : States{};
 }
@@ -59,7 +59,7 @@ TEST(SkinImageSetter, UnlockStatesRoundTripThroughTheStoredText) {
     // The next launch reads exactly what this one wrote, ids beyond the catalogue included.
     States withRetired = Stored(w);
     withRetired.Set(9, true);
-    game::stage::PrefsUtility::SaveDict(UNLOCKS, withRetired);
+    game::values::PrefsUtility::SaveDict(UNLOCKS, withRetired);
     SkinImageSetter& again = w.Registry(Skins({1, 2, 3, 4}));
     EXPECT_EQ(again.UnlockedStates(), withRetired);
 }

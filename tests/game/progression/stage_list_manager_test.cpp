@@ -5,7 +5,7 @@
 #include "engine/render/font_library.h"
 #include "engine/render/render_system.h"
 #include "game/services/remote_config_data_store.h"
-#include "game/stage/player_values.h"
+#include "game/values/player_values.h"
 #include "tests/engine/render/golden.h"
 #include "tests/game/scenes/game_test_world.h"
 
@@ -79,7 +79,7 @@ TEST(Album, TappingADayHidesTheAlbumAndReplaysThatLevel) {
     EXPECT_EQ(tapped, std::vector<int>{3});
     EXPECT_FALSE(a.album.IsShown());
     EXPECT_EQ(world.Manager()._currentLevel, 4);
-    EXPECT_EQ(game::stage::ClearedStageLevel::Value(), 5);
+    EXPECT_EQ(game::values::ClearedStageLevel::Value(), 5);
 }
 
 TEST(Album, ALevelClearedWhileClosedIsOpenWhenTheAlbumOpens) {
@@ -93,7 +93,7 @@ TEST(Album, ALevelClearedWhileClosedIsOpenWhenTheAlbumOpens) {
     world.Engine().StepFrames(2);
     ASSERT_FALSE(a.album.IsShown());
     world.DrawAnswer();
-    ASSERT_EQ(game::stage::ClearedStageLevel::Value(), 1);
+    ASSERT_EQ(game::values::ClearedStageLevel::Value(), 1);
     a.Open();
     EXPECT_FALSE(a.Cell(1)->IsLocked());
     EXPECT_TRUE(a.Cell(2)->IsLocked());

@@ -4,7 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/haptics.h"
 #include "game/progression/total_coin_observer.h"
-#include "game/stage/player_values.h"
+#include "game/values/player_values.h"
 #include "tests/game/scenes/game_test_world.h"
 
 namespace {
@@ -31,7 +31,7 @@ TEST(DiamondAnimator, EachArrivalAddsOneCoinAndTheLastEndsTheFlight) {
     EXPECT_EQ(seen, (std::vector<int>{58, 59, 60, 61, 62, 63, 64, 65, 66, 67}));
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(haptics.ImpactCount() - tapsBefore, 10u);
-    EXPECT_EQ(game::stage::TotalCoin::Value(), 67);
+    EXPECT_EQ(game::values::TotalCoin::Value(), 67);
     for (const auto& token : m._dAnim->Diamonds) EXPECT_FALSE(token->Owner().IsActiveSelf());
     // A second flight reuses the ten tokens.
     const auto first = m._dAnim->Diamonds[0];
@@ -61,8 +61,8 @@ TEST(GameScene, TwelveLevelsPlayThroughWithRefusedStrokesBetween) {
         ASSERT_TRUE(m.isSucceeded) << "level " << level << " stage " << m.stageId;
         ASSERT_TRUE(world.Next()) << "level " << level;
     }
-    EXPECT_EQ(game::stage::ClearedStageLevel::Value(), 12);
-    EXPECT_EQ(game::stage::TotalCoin::Value(), 120);
+    EXPECT_EQ(game::values::ClearedStageLevel::Value(), 12);
+    EXPECT_EQ(game::values::TotalCoin::Value(), 120);
     EXPECT_EQ(log.Count("level_end: {level: "), 12u);
     EXPECT_EQ(log.Count("draw result:"), 24u);
 }

@@ -6,14 +6,14 @@
 #include "game/common/game_sounds.h"
 #include "game/progression/taptic_active_manager.h"
 #include "game/settings/links.h"
-#include "game/stage/player_values.h"
+#include "game/values/player_values.h"
 #include "tests/game/settings/settings_world.h"
 
 namespace game::settings {
 namespace {
 
-using game::stage::SoundActive;
-using game::stage::VibrationActive;
+using game::values::SoundActive;
+using game::values::VibrationActive;
 
 void Show(settings_test::World& w) {
     w.settings.panel->_panel->SetActive(true);  // as Show does, without the SDK's analytics

@@ -3,7 +3,7 @@
 
 #include "engine/platform/url_opener.h"
 #include "game/settings/settings_panel.h"
-#include "game/stage/player_values.h"
+#include "game/values/player_values.h"
 #include "tests/game/scenes/game_test_world.h"
 
 namespace game::settings {
@@ -26,11 +26,11 @@ TEST(SettingsScene, TheFollowLinkPaysOnceAndItsBadgeGoes) {
     TapAt(world, *open->GetComponent<engine::ui::UiRect>());
     ASSERT_TRUE(panel->IsShown());
     EXPECT_TRUE(panel->_firstInstagramLinkTapReward->IsActiveSelf());
-    const int coins = game::stage::TotalCoin::Value();
+    const int coins = game::values::TotalCoin::Value();
     const auto& link = *panel->InstagramLink()->Owner().GetComponent<engine::ui::UiRect>();
     TapAt(world, link);
     TapAt(world, link);
-    EXPECT_EQ(game::stage::TotalCoin::Value(), coins + 100);
+    EXPECT_EQ(game::values::TotalCoin::Value(), coins + 100);
     EXPECT_FALSE(panel->_firstInstagramLinkTapReward->IsActiveSelf());
     auto* opener = dynamic_cast<engine::platform::RecordingUrlOpener*>(
         engine::Service<engine::platform::UrlOpener>::TryGet());

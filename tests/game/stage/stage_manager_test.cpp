@@ -4,7 +4,7 @@
 #include "engine/core/log.h"
 #include "game/progression/total_coin_observer.h"
 #include "game/services/remote_config_data_store.h"
-#include "game/stage/player_values.h"
+#include "game/values/player_values.h"
 #include "tests/game/scenes/game_test_world.h"
 
 namespace {
@@ -96,7 +96,7 @@ TEST(StageManager, SuccessRunsTheSequenceAndAStrokeBeforeNextIsIgnored) {
     world.DrawAnswer();
     ASSERT_TRUE(m.isSucceeded);
     EXPECT_EQ(m._currentLevel, 2);
-    EXPECT_EQ(game::stage::ClearedStageLevel::Value(), 1);
+    EXPECT_EQ(game::values::ClearedStageLevel::Value(), 1);
     EXPECT_TRUE(Active(m.CurrentImageSet()->imgAfter));
     EXPECT_FALSE(Active(m.CurrentImageSet()->imgBefore));
     EXPECT_FALSE(Active(m._btnHint));
@@ -121,7 +121,7 @@ TEST(StageManager, NextPaysTenCoinsAndMovesOnWithoutAnInterstitialBeforeLevelFou
     ASSERT_TRUE(world.Next());
     EXPECT_EQ(m._currentLevel, 2);
     EXPECT_EQ(m.stageId, 2);
-    EXPECT_EQ(game::stage::TotalCoin::Value(), 10);
+    EXPECT_EQ(game::values::TotalCoin::Value(), 10);
     EXPECT_EQ(m._totalCoinText->Text(), "10");
     EXPECT_EQ(log.Count("PlayInterstitialAd") + log.Count("can't show iv"), 0u);
 }
@@ -148,7 +148,7 @@ TEST(StageManager, ReplayingAClearedLevelKeepsTheClearedLevelAndPlaysOnFromThere
     EXPECT_EQ(m.stageId, 2);
     world.DrawAnswer();
     ASSERT_TRUE(m.isSucceeded);
-    EXPECT_EQ(game::stage::ClearedStageLevel::Value(), 6);
+    EXPECT_EQ(game::values::ClearedStageLevel::Value(), 6);
     ASSERT_TRUE(world.Next());
     EXPECT_EQ(m._currentLevel, 3);
 }

@@ -4,9 +4,9 @@
 #include "engine/core/log.h"
 #include "engine/core/service.h"
 #include "engine/prefs/prefs_store.h"
-#include "game/stage/player_values.h"
+#include "game/values/player_values.h"
 
-namespace game::stage {
+namespace game::values {
 namespace {
 
 using engine::prefs::PrefsStore;
@@ -82,4 +82,4 @@ TEST_F(PlayerValues, CountersOutsideTheirRangeAreSaturatedOnceWithAWarning) {
 }
 
 }  // namespace
-}  // namespace game::stage
+}  // namespace game::values

@@ -7,9 +7,9 @@
 #include "engine/core/log.h"
 #include "engine/core/service.h"
 #include "engine/prefs/prefs_store.h"
-#include "game/stage/prefs_utility.h"
+#include "game/values/prefs_utility.h"
 
-namespace game::stage {
+namespace game::values {
 namespace {
 
 using engine::prefs::PrefsStore;
@@ -96,4 +96,4 @@ TEST_F(PrefsUtilityTest, ADamagedOrForeignTextIsAnErrorNotTheDefault) {
 }
 
 }  // namespace
-}  // namespace game::stage
+}  // namespace game::values

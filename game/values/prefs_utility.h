@@ -18,7 +18,7 @@
 #include "engine/prefs/nrbf.h"
 #include "engine/prefs/prefs_store.h"
 
-namespace game::stage {
+namespace game::values {
 
 template <class K, class V>
 using Dictionary = engine::prefs::NrbfDictionary<K, V>;
@@ -104,4 +104,4 @@ private:
     }
 };
 
-}  // namespace game::stage
+}  // namespace game::values

@@ -11,7 +11,7 @@
 #include "engine/core/service.h"
 #include "engine/prefs/prefs_store.h"
 
-namespace game::stage {
+namespace game::values {
 
 namespace detail {
 
@@ -131,4 +131,4 @@ inline constexpr GamePrefsKey ALREADY_RATED{"ALREADY_RATED", -1};     // the rev
 inline constexpr std::string_view SKIN_CHARACTER = "SKIN_CHARACTER";  // selected collection item
 inline constexpr std::string_view SKIN_CHARACTER_UNLOCKED = "SKIN_CHARACTER_UNLOCKED";  // "0,3,5"
 
-}  // namespace game::stage
+}  // namespace game::values
