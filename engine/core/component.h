@@ -79,8 +79,9 @@ public:
 
 protected:
     // For bases such as the singletons, which must run at creation whatever the derived class
-    // overrides: called once just before OnAwake. If it destroys the component or its object,
-    // OnAwake and OnEnable are skipped (and so is OnDestroy).
+    // overrides: called once just before OnAwake. A base that overrides it marks it `final`, so a
+    // derived class cannot replace it and skip the base's work. If it destroys the component or
+    // its object, OnAwake and OnEnable are skipped (and so is OnDestroy).
     virtual void OnCreate() {}
     virtual void OnAwake() {}
     virtual void OnEnable() {}

@@ -108,11 +108,7 @@ void Engine::Step() {
             _fixedAccumulator = 0;
             break;
         }
-        const std::size_t n = _components.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = _components[i];
-            if (c && c->_started && c->_enabledCalled) c->OnFixedUpdate();
-        }
+        RunUpdateHook<&Component::OnFixedUpdate>();
         RunSystems(FramePhase::FixedUpdate);
     }
 
@@ -121,14 +117,7 @@ void Engine::Step() {
     RunSystems(FramePhase::Start);
 
     _phase = FramePhase::Update;
-    {
-        // Components added during the walk start next frame; the count is taken once.
-        const std::size_t n = _components.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = _components[i];
-            if (c && c->_started && c->_enabledCalled) c->OnUpdate();
-        }
-    }
+    RunUpdateHook<&Component::OnUpdate>();
     RunSystems(FramePhase::Update);
 
     _phase = FramePhase::Tasks;
@@ -137,13 +126,7 @@ void Engine::Step() {
     RunSystems(FramePhase::Tasks);
 
     _phase = FramePhase::LateUpdate;
-    {
-        const std::size_t n = _components.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = _components[i];
-            if (c && c->_started && c->_enabledCalled) c->OnLateUpdate();
-        }
-    }
+    RunUpdateHook<&Component::OnLateUpdate>();
     RunSystems(FramePhase::LateUpdate);
 
     _phase = FramePhase::Render;
@@ -165,6 +148,16 @@ void Engine::Step() {
     RunSystems(FramePhase::Flush);
 
     _inFrame = false;
+}
+
+template <void (Component::*Hook)()>
+void Engine::RunUpdateHook() {
+    // Components added during the walk start next frame; the count is taken once.
+    const std::size_t n = _components.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = _components[i];
+        if (c && c->_started && c->_enabledCalled) (c->*Hook)();
+    }
 }
 
 void Engine::StepFrames(int frames) {

@@ -171,6 +171,10 @@ private:
     void RunSystems(FramePhase phase);
     void DeliverMessages();
     void RunStarts();
+    // One of the per-frame hooks (OnFixedUpdate, OnUpdate, OnLateUpdate) on every started,
+    // enabled component.
+    template <void (Component::*Hook)()>
+    void RunUpdateHook();
     void Sweep();
     void SwitchScenes();
     std::unique_ptr<Scene> BuildScene(std::string_view name, bool held);

@@ -4,6 +4,7 @@
 // destruction still answers until the end-of-frame sweep.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -33,7 +34,15 @@ public:
         Object* o = detail::Handles().Lookup(_slot, _generation);
         return o ? static_cast<T*>(o) : nullptr;
     }
-    T* operator->() const { return Get(); }
+    // The target, which must be live: check the handle (or call Get()) first wherever it may have
+    // been swept or never set.
+    T* operator->() const {
+        T* target = Get();
+        assert(target &&
+               "Handle<T>::operator-> on an empty or swept handle: test it with `if (auto* t = h.Get())` "
+               "first, since targets die at the end-of-frame sweep");
+        return target;
+    }
     explicit operator bool() const { return Get() != nullptr; }
     // True when the handle never pointed anywhere (a stale handle is not empty, only dead).
     bool IsEmpty() const { return _slot == 0; }

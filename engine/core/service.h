@@ -1,6 +1,11 @@
 // Service<T>: the one door to what the game's design makes global (the preferences store, the
 // clock, the audio device ...). The app installs each service at start; tests install their own.
-// Nothing else in the tree is a mutable static.
+// Besides these slots the tree keeps only process-wide tables that every run shares and no test
+// needs to replace: the handle table (object.cpp), the component registry (component_registry.cpp),
+// the log's state (log.cpp), the template fields (object_template.cpp), the texture serials
+// (texture.cpp); and the game's singletons, which the game's design makes global by name
+// (game/common: the cached instance of each SceneSingleton, KorvoSingleton, KVSingleton and
+// SingletonField). Anything else is passed in.
 #pragma once
 
 #include <cassert>

@@ -34,7 +34,8 @@ public:
     virtual bool HitsLocalPoint(Vec2 local) const;
 
 protected:
-    void OnCreate() override;
+    // Sealed: every kind of graphic must get its rectangle and register with the UI at creation.
+    void OnCreate() final;
 
 private:
     friend class UiSystem;

@@ -5,10 +5,9 @@
 
 #include <string>
 
-#include "engine/core/engine.h"
 #include "engine/core/handle.h"
-#include "engine/core/scene_object.h"
 #include "engine/core/type_name.h"
+#include "game/common/persistent_instance.h"
 
 namespace game::common {
 
@@ -16,17 +15,9 @@ template <class T>
 class KorvoSingleton {
 public:
     static T* GetInstance() {
-        if (T* live = Held().Get(); live && !live->IsDestroyed()) return live;
-        engine::Engine& engine = engine::Service<engine::Engine>::Get();
-        T* found = engine.template FindObjectOfType<T>();
-        if (!found) {
-            engine::SceneObject& object = engine.CreateObject(std::string(engine::TypeName<T>()));
-            object.SetHiddenInHierarchy(true);
-            found = &object.AddComponent<T>();
-            engine.DontDestroyOnLoad(object);
-        }
-        Held() = engine::Handle<T>(found);
-        return found;
+        return FindOrCreatePersistent(Held(), {.objectName = std::string(engine::TypeName<T>()),
+                                               .hiddenInHierarchy = true,
+                                               .skipDestroyed = true});
     }
 
 private:

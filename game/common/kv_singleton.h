@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "engine/core/engine.h"
+#include "engine/core/component.h"
 #include "engine/core/handle.h"
-#include "engine/core/scene_object.h"
 #include "engine/core/type_name.h"
+#include "game/common/persistent_instance.h"
 
 namespace game::common {
 
@@ -15,16 +15,7 @@ template <class T>
 class KVSingleton : public engine::Component {
 public:
     static T* Instance() {
-        if (T* live = Held().Get()) return live;
-        engine::Engine& engine = engine::Service<engine::Engine>::Get();
-        T* found = engine.template FindObjectOfType<T>();
-        if (!found) {
-            engine::SceneObject& object = engine.CreateObject("__" + std::string(engine::TypeName<T>()));
-            found = &object.template AddComponent<T>();
-            engine.DontDestroyOnLoad(object);
-        }
-        Held() = engine::Handle<T>(found);
-        return found;
+        return FindOrCreatePersistent(Held(), {.objectName = "__" + std::string(engine::TypeName<T>())});
     }
 
 private:

@@ -30,7 +30,8 @@ public:
     }
 
 protected:
-    void OnCreate() override { CheckInstance(); }
+    // Sealed: a derived service that overrode it would skip the one-instance check without a word.
+    void OnCreate() final { CheckInstance(); }
 
     // True when this component is (now) the instance; otherwise destroys its object and says so.
     bool CheckInstance() {

@@ -276,7 +276,9 @@ void BuildGameScene(engine::Scene& scene, const game::stage::StageCatalogue& cat
     ui::UiRect& token = CenteredBox(reward.Owner(), "Coin", 35, 35, 64, 64);
     ImageIn(token, ui::Color::White(), coin);
     ui::UiRect& addCoinRect = Box(reward.Owner(), "AddCoinText", 75, 0, 125, 70);
-    auto& addCoin = LabelIn(addCoinRect, "+ 10", 48, INK, "Bold");
+    // The same text the stage controller writes when a level starts, so the first frame shows it too.
+    auto& addCoin =
+        LabelIn(addCoinRect, "+ " + std::to_string(game::stage::StageManager::stageAddCoin), 48, INK, "Bold");
     addCoin.SetAlignment(ui::HAlign::Left, ui::VAlign::Middle);
     nextRect.Owner().SetActive(false);
 

@@ -87,7 +87,7 @@ void StageManager::Init(std::int32_t level) {
     if (auto* events = game::sdk::KorvoStageCommonEvent::Instance()) events->StageStartEvent(Decimal(level));
     if (auto* text = _addCoinText.Get()) text->SetText("+ " + Decimal(stageAddCoin));
     isSucceeded = false;
-    if (auto* head = _hintBtnHead.Get()) head->SetActive(_currentLevel == 4);
+    if (auto* head = _hintBtnHead.Get()) head->SetActive(_currentLevel == LAST_FREE_HINT_LEVEL);
     if (auto* skins = _penSkinImageSetter.Get(); skins && skins->IsUnlockCompleted()) {
         if (auto* progress = _progress.Get()) progress->Owner().SetActive(false);
     }
@@ -240,7 +240,7 @@ void StageManager::OnNextClicked() {
 }
 
 void StageManager::ShowInterstitialIfNeed() {
-    if (_currentLevel < 4) {
+    if (_currentLevel < FIRST_INTERSTITIAL_LEVEL) {
         interstitialCallback();
         return;
     }
@@ -277,7 +277,7 @@ void StageManager::interstitialCallback() {
 void StageManager::OnHintClicked() {
     if (auto* analytics = game::sdk::KorvoAnalyticsManager::Instance())
         analytics->LogEventByUmeng("click_tips", "stage_level", Decimal(_currentLevel));
-    if (_currentLevel <= 4) {
+    if (_currentLevel <= LAST_FREE_HINT_LEVEL) {
         if (auto* imageSet = _targetImageSet.Get()) imageSet->ShowAnswerLine();
         SetHintVisible(false);
         return;

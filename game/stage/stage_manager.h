@@ -65,6 +65,10 @@ public:
 
     static constexpr std::int32_t HINT_ANIM_WC = 2;
     static constexpr std::int32_t stageAddCoin = 10;
+    // Hints are free up to this level (its marker shows on it); later ones need a rewarded video.
+    static constexpr std::int32_t LAST_FREE_HINT_LEVEL = 4;
+    // Moving into this level or a later one asks for an interstitial.
+    static constexpr std::int32_t FIRST_INTERSTITIAL_LEVEL = 4;
 
     std::int32_t _wrongCount = 0;
     bool isSucceeded = false;
