@@ -145,7 +145,9 @@ int RunAutoplayCommand(AppContext& ctx) {
     for (int level = first; level < first + levels; ++level) {
         auto ready = [level] {
             StageManager* m = StageManager::Singleton.Get();
-            return m && m->_currentLevel == level && !m->isSucceeded;
+            // The page turn that reveals the level takes the input until it is over.
+            return m && m->_currentLevel == level && !m->isSucceeded &&
+                   !(m->_stageFlip && m->_stageFlip->isFlipping);
         };
         if (!until(ready, adWait)) return fail(engine::Format("level {} did not start", level));
         StageManager& manager = *StageManager::Singleton.Get();

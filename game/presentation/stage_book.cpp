@@ -123,7 +123,16 @@ StageFlip& CreateStageBook(engine::Scene& scene, const StageBookDef& def) {
         CreateBook(root, canvas, {.anchorMin = {-1, 0}, .anchorMax = {1, 1}, .sizeDelta = {0, 0}});
     book.interactable = def.interactable;
 
+    // Last child, so above the pages: a clear rectangle over the whole screen that is a raycast target.
+    engine::SceneObject& shield = scene.CreateObject("InputShield", &root);
+    Stretched(shield, {0, 0}, {1, 1}, {0.5f, 0.5f});
+    auto& shieldImage = shield.AddComponent<engine::ui::Image>();
+    shieldImage.SetColor(Color::Clear());
+    shieldImage.SetRaycastTarget(true);
+    shield.SetActive(false);
+
     auto& flip = root.AddComponent<StageFlip>();
+    flip.InputShield = engine::Handle<engine::SceneObject>(shield);
     flip.PageFlipTime = def.pageFlipTime;
     flip.AnimationFramesCount = def.animationFramesCount;
     return flip;

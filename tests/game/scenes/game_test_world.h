@@ -128,7 +128,13 @@ public:
         DismissPopUps();
         const auto p = m._btnNext->Rect().Position();
         Pointer().Tap({p.x, p.y});
-        return Until([&] { return Manager()._currentLevel == next && !Manager().isSucceeded; }, 60);
+        // The level is up once the page turn that reveals it is over: the turn takes the input.
+        return Until(
+            [&] {
+                game::stage::StageManager& n = Manager();
+                return n._currentLevel == next && !n.isSucceeded && !(n._stageFlip && n._stageFlip->isFlipping);
+            },
+            60);
     }
 
     // A pen skin offered after a full gift bar covers the screen: the player says no thanks.

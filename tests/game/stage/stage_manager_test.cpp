@@ -190,3 +190,86 @@ TEST(StageManager, LevelsWalkTheIdListAndFallBackToTheCatalogue) {
 }
 
 }  // namespace
+
+namespace moving_on {
+
+// A recording of the move from level 1 to level 2: Next tapped (press and release a frame apart),
+// then a second press on Next ten frames later, released at `release` frames after the tap. The
+// result is what the replay of that recording leaves: the balance and the stage_start lines.
+struct MoveOn {
+    int coins = 0;
+    std::size_t level2Starts = 0;
+    int turnEndFrame = -1;  // first frame after the tap with the page turn over
+};
+
+MoveOn PlayMoveOn(int release, int frames = 400) {
+    game_test::World world;
+    MoveOn out;
+    if (!world.Ok()) return out;
+    engine::LogCapture log;
+    StageManager& m = world.StartGame();
+    world.DrawAnswer();
+    world.Until([&] { return Active(m._btnNext); }, 3);
+    auto& events = world.Ui().Events();
+    const auto at = world.Ui().WorldToScreen({m._btnNext->Rect().Position().x, m._btnNext->Rect().Position().y});
+    auto push = [&](engine::ui::PointerAction a) {
+        events.Push({.action = a, .pointerId = 0, .position = at, .scrollDelta = {}});
+    };
+    auto* flip = m._stageFlip.Get();
+    bool turned = false;
+    for (int f = 0; f < frames; ++f) {
+        if (f == 0) push(engine::ui::PointerAction::Down);
+        if (f == 1) push(engine::ui::PointerAction::Up);
+        if (f == 10) push(engine::ui::PointerAction::Down);
+        if (f == release) push(engine::ui::PointerAction::Up);
+        world.Engine().Step();
+        if (flip && flip->isFlipping) turned = true;
+        if (turned && out.turnEndFrame < 0 && !flip->isFlipping) out.turnEndFrame = f;
+    }
+    out.coins = game::stage::TotalCoin::Value();
+    out.level2Starts = log.Count("stage_start ->  (Key = stage_level, Value = 2 )");
+    return out;
+}
+
+TEST(StageManager, APressDuringTheMoveOnNeitherPaysNorStartsTheLevelTwice) {
+    const MoveOn probe = PlayMoveOn(-1);
+    ASSERT_EQ(probe.coins, 10);
+    ASSERT_EQ(probe.level2Starts, 1u);
+    ASSERT_GT(probe.turnEndFrame, 100) << "the flight, the pause after it and the turn take seconds";
+    // Every release frame from the second press to a few frames past the end of the turn.
+    for (int release = 11; release <= probe.turnEndFrame + 3; ++release) {
+        const MoveOn r = PlayMoveOn(release, probe.turnEndFrame + 10);
+        EXPECT_EQ(r.coins, 10) << "released " << release << " frames after the tap";
+        EXPECT_EQ(r.level2Starts, 1u) << "released " << release << " frames after the tap";
+    }
+}
+
+TEST(StageManager, ThePageTurnTakesTapsAndStrokesUntilItIsOver) {
+    game_test::World world;
+    ASSERT_TRUE(world.Ok());
+    engine::LogCapture log;
+    StageManager& m = world.StartGame();
+    world.DrawAnswer();
+    world.Until([&] { return Active(m._btnNext); }, 3);
+    const auto p = m._btnNext->Rect().Position();
+    world.Pointer().Tap({p.x, p.y});
+    auto* flip = m._stageFlip.Get();
+    ASSERT_TRUE(flip);
+    // Level 2 is set up beneath the captured page while the page is still turning.
+    ASSERT_TRUE(world.Until([&] { return m._currentLevel == 2 && !m.isSucceeded; }, 5));
+    ASSERT_TRUE(flip->isFlipping);
+    world.DrawAnswer();
+    const auto h = m._btnHint->_btnHint->Rect().Position();
+    world.Pointer().Tap({h.x, h.y});
+    ASSERT_TRUE(flip->isFlipping) << "the stroke and the tap fell within the turn";
+    ASSERT_TRUE(world.Until([&] { return !flip->isFlipping; }, 5));
+    EXPECT_FALSE(m.isSucceeded);
+    EXPECT_EQ(log.Count("stage_draw"), 1u) << "only level 1's stroke reached the stage";
+    EXPECT_FALSE(Active(m.CurrentImageSet()->_answerLine));
+    EXPECT_TRUE(Active(m._btnHint));
+    // After the turn the same stroke plays as usual.
+    world.DrawAnswer();
+    EXPECT_TRUE(m.isSucceeded);
+}
+
+}  // namespace moving_on
