@@ -7,6 +7,7 @@
 // refused with --decline-offers. --from-level L starts at level L (the cleared level is set to L - 1 first).
 // Exit 0 when every level went as expected, 1 when one did not, 2 on bad input. With --out, also three shots
 // of the page turn after each level (level_NNN_turn_K.png).
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "game/scenes/game_services.h"
 #include "game/scenes/pointer_driver.h"
 #include "game/scenes/stroke_path.h"
+#include "game/sdk/desktop/desktop_sdk.h"
 #include "game/sdk/sdk_settings.h"
 #include "game/stage/path_generator.h"
 #include "game/stage/player_values.h"
@@ -47,6 +49,12 @@ bool ParseInt(std::string_view text, int lo, int hi, int& out) {
     if (r.ec != std::errc() || r.ptr != text.data() + text.size() || v < lo || v > hi) return false;
     out = v;
     return true;
+}
+
+// An ad's time on screen on the desktop test-ad network that this run installed.
+double TestAdSeconds() {
+    const auto* sdk = engine::Service<game::sdk::desktop::DesktopSdk>::TryGet();
+    return sdk && sdk->network ? sdk->network->Config().adDurationSeconds : 0;
 }
 
 const game::stage::StageDefinition* FindStage(const game::stage::StageCatalogue& catalogue, int id) {
@@ -132,9 +140,14 @@ int RunAutoplayCommand(AppContext& ctx) {
         return EXIT_NOT_FOUND;
     };
 
-    // An ad that never reports its close is ended by the SDK's watchdog; a level may wait that long
-    // for its interstitial, and a skin offer for its rewarded video.
-    const double adWait = game::sdk::SdkSettings::Current().showWatchdogSeconds + 60;
+    // A level may wait for its interstitial, and a skin offer for its rewarded video, as long as the
+    // ad lasts (its screen holds the focus, and the SDK's watchdog lets it take its time) and then
+    // for the watchdog to free the game from a close that never comes.
+    const game::sdk::SdkSettings& sdkSettings = game::sdk::SdkSettings::Current();
+    const double adWait = std::max(sdkSettings.showWatchdogSeconds,
+                                   TestAdSeconds() +
+                                       sdkSettings.showCloseGraceSeconds) +
+                          60;
     engine.LoadScene(game::scenes::BOOT_SCENE);
     using game::stage::StageManager;
     if (!until([] { return StageManager::Singleton.Get() && StageManager::Singleton->_currentLevel > 0; },
