@@ -219,7 +219,9 @@ void BuildGameScene(engine::Scene& scene, const game::stage::StageCatalogue& cat
     hint._animator = Handle<render::Animator>(hintAnimator);
     ui::UiRect& hintLabel = Box(hintRect.Owner(), "Text", 0, -46, 150, 44);
     LabelIn(hintLabel, "提示", 34, INK);
-    ui::UiRect& hintHead = CenteredBox(root, "HintBtnHead", 215, 1865, 110, 50);
+    // The level-4 "free" marker sits on the button's upper right, a child of the button so that it
+    // hides with it (after a hint, on success) and never stays behind alone.
+    ui::UiRect& hintHead = CenteredBox(hintRect.Owner(), "HintBtnHead", 160, 155, 110, 50);
     ImageIn(hintHead, ui::Color::Hex(0xe84a5f), pill);
     LabelIn(Box(hintHead.Owner(), "Text", 0, 0, 110, 50), "免费", 30, ui::Color::White());
     hintHead.Owner().SetActive(false);

@@ -44,6 +44,31 @@ TEST(StageManager, LevelFourShowsTheHintMarkerAndIsTheLastFreeHint) {
     EXPECT_FALSE(Active(m._btnHint));
 }
 
+// The level-4 marker is the hint button's: it goes whenever the button goes, and never reaches level 5.
+TEST(StageManager, TheFreeMarkerGoesWithTheHintButton) {
+    game_test::World world({.clearedLevel = 3});
+    ASSERT_TRUE(world.Ok());
+    StageManager& m = world.StartGame();
+    ASSERT_TRUE(Active(m._hintBtnHead));
+    m._btnHint->_btnHint->Click();  // the free hint: the button hides
+    EXPECT_FALSE(Active(m._btnHint));
+    EXPECT_FALSE(Active(m._hintBtnHead));
+    m.Init(4);
+    ASSERT_TRUE(Active(m._hintBtnHead));
+    world.DrawAnswer();
+    ASSERT_TRUE(m.isSucceeded);
+    EXPECT_FALSE(Active(m._hintBtnHead));
+    ASSERT_TRUE(world.Until([&] { return Active(m._btnNext); }, 3));
+    const auto p = m._btnNext->Rect().Position();
+    world.Pointer().Tap({p.x, p.y});
+    ASSERT_TRUE(world.Until([&] { return m._currentLevel == 5 && !m.isSucceeded; }, 60));
+    for (int f = 0; f < 120; ++f) {  // the page turn into level 5
+        ASSERT_FALSE(Active(m._hintBtnHead)) << "frame " << f;
+        world.Engine().Step();
+    }
+    EXPECT_TRUE(Active(m._btnHint));
+}
+
 TEST(StageManager, FromLevelFiveTheHintNeedsAGrantedRewardedVideo) {
     game_test::World world({.clearedLevel = 4});
     ASSERT_TRUE(world.Ok());
