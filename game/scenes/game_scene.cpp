@@ -1,5 +1,6 @@
 // The game scene, built from the stage catalogue. Layout on the 1080x1920 canvas (origin lower left):
-//   1700-1880  hint button (left, with the level-4 marker), day title (middle), coin counter (right)
+//   1700-1880  hint button (left, with the level-4 marker), day title (middle), coin counter (right);
+//              with the gift bar under them the top bar, which the page turn leaves uncovered
 //   600-1640   the white card; the picture box (40,620)-(1040,1620) inside it holds the stage's
 //              pictures and animated state; the drawing surface covers the card with a margin
 //   430-580    the caption
@@ -54,6 +55,8 @@ using engine::SceneObject;
 using game::stage::StageDefinition;
 
 const ui::Color INK = ui::Color::Hex(0x2b2d42);
+// Where the top bar (with the gift bar) ends and the card begins.
+constexpr float TOP_BAR_BOTTOM = 1640;
 
 std::shared_ptr<render::Texture> Picture(const std::string& path) {
     auto* resources = engine::Service<engine::assets::Resources>::TryGet();
@@ -321,7 +324,10 @@ void BuildGameScene(engine::Scene& scene, const game::stage::StageCatalogue& cat
     manager._totalCoinText = Handle<ui::TextLabel>(totalCoinText);
     manager._addCoinText = Handle<ui::TextLabel>(addCoin);
     manager._roomManager = rewards.room;
-    manager._stageFlip = Handle<game::presentation::StageFlip>(game::presentation::CreateStageBook(scene));
+    // The page turn curls the old stage away below the top bar: the day, the coins, the hint and
+    // the gift bar above the card show the next level from the start of the turn.
+    manager._stageFlip = Handle<game::presentation::StageFlip>(game::presentation::CreateStageBook(
+        scene, {.fixedTopHeight = game::stage::CANVAS_HEIGHT - TOP_BAR_BOTTOM}));
 }
 
 }  // namespace game::scenes

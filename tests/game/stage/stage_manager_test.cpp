@@ -1,6 +1,8 @@
 // The stage controller in the real game scene, driven by real pointer strokes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "game/progression/total_coin_observer.h"
 #include "game/stage/player_values.h"
@@ -295,6 +297,30 @@ TEST(StageManager, ThePageTurnTakesTapsAndStrokesUntilItIsOver) {
     // After the turn the same stroke plays as usual.
     world.DrawAnswer();
     EXPECT_TRUE(m.isSucceeded);
+}
+
+// The turning page is clipped below the top bar, so the day, coins, hint and gift bar there are the
+// next level's all through the turn, and it covers the whole card.
+TEST(StageManager, ThePageTurnLeavesTheTopBarToTheNextLevel) {
+    game_test::World world;
+    ASSERT_TRUE(world.Ok());
+    world.StartGame();
+    auto bottom = [&](const char* name) {
+        float y = 1e9f;
+        for (const auto& c : world.Engine().FindObject(name, true)->GetComponent<engine::ui::UiRect>()->WorldCorners())
+            y = std::min(y, c.y);
+        return y;
+    };
+    auto top = [&](const char* name) {
+        float y = -1e9f;
+        for (const auto& c : world.Engine().FindObject(name, true)->GetComponent<engine::ui::UiRect>()->WorldCorners())
+            y = std::max(y, c.y);
+        return y;
+    };
+    const float pageTop = top("PageArea");
+    for (const char* name : {"DayText", "TotalCoinText", "CoinIcon", "HintBtn", "PresentProgress"})
+        EXPECT_GE(bottom(name), pageTop) << name;
+    EXPECT_GE(pageTop, top("Card"));
 }
 
 }  // namespace moving_on
