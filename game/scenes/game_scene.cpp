@@ -9,6 +9,7 @@
 // until the picture set takes them over. Draw order is creation order: the stages' objects lie over
 // the picture, and the drawing surface over them, so that the surface takes the pointer while the
 // answer areas under it still answer the raycast of every sample.
+#include <algorithm>
 #include <string>
 
 #include "engine/assets/resources.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "game/presentation/stage_book.h"
+#include "game/progression/album_thumbnails.h"
 #include "game/progression/album_view.h"
 #include "game/progression/coin_reward_manager.h"
 #include "game/progression/diamond_animator.h"
@@ -295,6 +297,27 @@ void BuildGameScene(engine::Scene& scene, const game::stage::StageCatalogue& cat
     // their panels over the screen, then the album.
     const game::progression::RewardScreens rewards = game::progression::BuildRewardScreens(root, &pencil);
     auto& album = game::progression::BuildAlbum(root);
+    // The album's cleared days show the stage each level plays, by the stage controller's rule: the
+    // level's id in the remote order when the catalogue has it, else the catalogue entry the
+    // controller falls back to. Worked out here without its log lines, as the album asks per cell.
+    if (auto* thumbnails = album.Owner().GetComponent<game::progression::AlbumThumbnails>()) {
+        std::vector<std::int32_t> ids;
+        for (const StageDefinition& s : catalogue.stages) ids.push_back(s.id);
+        thumbnails->stageOfLevel = [ids = std::move(ids)](std::int32_t level) -> std::int32_t {
+            if (ids.empty()) return 0;
+            auto wrap = [](std::int32_t a, std::size_t n) {
+                const auto m = static_cast<std::int32_t>(n);
+                return static_cast<std::size_t>(((a % m) + m) % m);
+            };
+            if (const auto* store = game::services::RemoteConfigDataStore::Instance();
+                store && !store->StageIdList.Value.empty()) {
+                const auto& order = store->StageIdList.Value;
+                const std::int32_t candidate = order[wrap(level - 1, order.size())];
+                if (std::find(ids.begin(), ids.end(), candidate) != ids.end()) return candidate;
+            }
+            return ids[wrap(level - 1, ids.size())];
+        };
+    }
     const game::settings::SettingsView settings = game::settings::BuildSettings(root);
     // The room, collection and offer cover the album and settings buttons too.
     game::progression::RaiseRewardPanels(rewards);
