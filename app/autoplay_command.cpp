@@ -100,8 +100,7 @@ int RunAutoplayCommand(AppContext& ctx) {
     std::filesystem::create_directories(ctx.dataDir, ec);
     if (!out.empty()) std::filesystem::create_directories(out, ec);
     if (ec) return Bad("cannot create a folder: " + ec.message());
-    engine::Log::OpenFile(ctx.dataDir / "logs");
-    engine::Log::SetStderrLevel(engine::LogLevel::Warning);
+    OpenGameLog(ctx);
 
     auto created = shell::Runtime::Create(
         {.width = 1080, .height = 1920, .realTime = false, .dataDir = ctx.dataDir, .openPrefs = true});
