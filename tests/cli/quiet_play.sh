@@ -25,6 +25,7 @@ play_until_shown() {
 }
 
 play_until_shown
+for _ in $(seq 100); do xdotool search --name '^DrawFix$' >/dev/null 2>&1 && break; sleep 0.05; done
 xdotool search --name '^DrawFix$' >/dev/null 2>&1 || fail "no window"
 sleep 0.5
 lines=$(wc -l <"$work/play.err")
