@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/assets/resources.h"
+#include "engine/core/format.h"
 #include "engine/core/layers.h"
 #include "engine/core/scene.h"
 #include "engine/core/service.h"
@@ -181,6 +182,43 @@ render::ParticleDef DustDef() {
     return d;
 }
 
+// The card's border where it reaches into the picture box, drawn over the box: a picture there
+// (an animated state's square white backdrop above all) then never squares off the card's rounded
+// inner corners or narrows its border, so the card looks the same in every state of the stage. The
+// card (20,600)-(1060,1640) has a border 26 wide and a face with corners of radius 26; the box lies
+// 20 inside the card, so 6 units of border and the corners outside the face's arcs are in it.
+// Thin plain boxes along the sides and a small piece at each corner: none of it lies where the
+// pictures change, so it costs nothing while they move.
+void BuildCardRim(SceneObject& root, const ui::Rect& box) {
+    constexpr float EDGE = 6, RADIUS = 26, PIECE = EDGE + RADIUS;
+    const ui::Color border = ui::Color::Hex(0xe4dccd);
+    auto strip = [&](const char* name, float x, float y, float w, float h) {
+        ui::UiRect& r = Box(root, name, x, y, w, h);
+        ImageIn(r, border);
+    };
+    strip("CardRimLeft", box.x, box.y + PIECE, EDGE, box.height - 2 * PIECE);
+    strip("CardRimRight", box.x + box.width - EDGE, box.y + PIECE, EDGE, box.height - 2 * PIECE);
+    strip("CardRimBottom", box.x + PIECE, box.y, box.width - 2 * PIECE, EDGE);
+    strip("CardRimTop", box.x + PIECE, box.y + box.height - EDGE, box.width - 2 * PIECE, EDGE);
+    // Each corner piece is the border colour but for the face's arc, whose centre lies at the
+    // piece's inner corner (SVG's y runs down: the top of the picture is the top of the screen).
+    struct Corner {
+        const char* name;
+        float x, y;    // canvas units of the piece's lower-left corner
+        int cx, cy;    // the arc's centre in the piece's SVG units
+    };
+    for (const Corner& c : {Corner{"CardRimBottomLeft", box.x, box.y, 32, 0},
+                            Corner{"CardRimBottomRight", box.x + box.width - PIECE, box.y, 0, 0},
+                            Corner{"CardRimTopLeft", box.x, box.y + box.height - PIECE, 32, 32},
+                            Corner{"CardRimTopRight", box.x + box.width - PIECE, box.y + box.height - PIECE, 0, 32}}) {
+        const std::string svg = engine::Format(
+            R"(<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32"><path fill="#e4dccd" fill-rule="evenodd" d="M0 0H32V32H0Z M{} {}m-26 0a26 26 0 1 0 52 0a26 26 0 1 0 -52 0Z"/></svg>)",
+            c.cx, c.cy);
+        ui::UiRect& r = Box(root, c.name, c.x, c.y, PIECE, PIECE);
+        ImageIn(r, ui::Color::White(), Svg(svg, c.name));
+    }
+}
+
 ui::Button& MakeButton(ui::UiRect& rect, ui::Color color, std::shared_ptr<render::Texture> picture) {
     ImageIn(rect, color, std::move(picture), true);
     return rect.Owner().AddComponent<ui::Button>();
@@ -244,6 +282,7 @@ void BuildGameScene(engine::Scene& scene, const game::stage::StageCatalogue& cat
     afterRect.Owner().SetActive(false);
     ui::UiRect& gifParent = Box(setRect.Owner(), "GifParent", 0, 0, box.width, box.height);
     imageSet._gifParent = Handle<SceneObject>(gifParent.Owner());
+    BuildCardRim(root, box);
 
     // Every stage's own objects.
     ui::UiRect& stagesRoot = Box(root, "Stages", 0, 0, game::stage::CANVAS_WIDTH, game::stage::CANVAS_HEIGHT);

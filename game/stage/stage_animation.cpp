@@ -5,9 +5,6 @@
 #include "game/stage/stage_animation.h"
 
 #include <cmath>
-#include <memory>
-#include <span>
-#include <string_view>
 
 #include "engine/assets/object_template.h"
 #include "engine/assets/resources.h"
@@ -181,44 +178,6 @@ StageAnimation::Key StageAnimation::Evaluate(const Layer& layer, float t) const 
     return keys.back();
 }
 
-// The card's face in the backdrop's colour: two plain boxes crossing (which the renderer knows to
-// hide what lies under them) and a disc in each corner for the rounding.
-void StageAnimation::BuildBackdrop(ui::Color color) {
-    engine::SceneObject& self = Owner();
-    engine::SceneObject& root = self.GetScene().CreateObject("Backdrop", &self);
-    auto& rootRect = root.AddComponent<ui::UiRect>();
-    rootRect.SetAnchors({0, 0}, {1, 1});
-    rootRect.SetSizeDelta({0, 0});
-    const float x0 = CARD_FACE.x - PICTURE_BOX.x, y0 = CARD_FACE.y - PICTURE_BOX.y;
-    const float w = CARD_FACE.width, h = CARD_FACE.height, r = CARD_FACE_RADIUS;
-    auto part = [&](const char* name, float x, float y, float width, float height) -> ui::Image& {
-        engine::SceneObject& o = self.GetScene().CreateObject(name, &root);
-        auto& rect = o.AddComponent<ui::UiRect>();
-        rect.SetAnchors({0, 0}, {0, 0});
-        rect.SetPivot({0, 0});
-        rect.SetSizeDelta({width, height});
-        rect.SetAnchoredPosition({x, y});
-        auto& image = o.AddComponent<ui::Image>();
-        image.SetColor(color);
-        image.SetRaycastTarget(false);
-        return image;
-    };
-    part("Upright", x0 + r, y0, w - 2 * r, h);
-    part("Across", x0, y0 + r, w, h - 2 * r);
-    static const std::shared_ptr<engine::render::Texture> disc = [] {
-        constexpr std::string_view svg =
-            R"(<svg xmlns="http://www.w3.org/2000/svg" width="52" height="52"><circle cx="26" cy="26" r="26" fill="#fff"/></svg>)";
-        auto t = std::make_shared<engine::render::Texture>(
-            engine::render::Texture::LoadSvgData(std::as_bytes(std::span(svg.data(), svg.size())), "card-corner"));
-        return t->IsValid() ? t : nullptr;
-    }();
-    for (const float cx : {x0, x0 + w - 2 * r})
-        for (const float cy : {y0, y0 + h - 2 * r}) {
-            ui::Image& corner = part("Corner", cx, cy, 2 * r, 2 * r);
-            if (disc) corner.SetSprite({.texture = disc, .pixels = {}, .pivot = {0.5f, 0.5f}});
-        }
-}
-
 void StageAnimation::OnAwake() {
     engine::SceneObject& self = Owner();
     ui::UiRect* rect = self.GetComponent<ui::UiRect>();
@@ -228,7 +187,15 @@ void StageAnimation::OnAwake() {
     rect->SetPivot({0.5f, 0.5f});
     rect->SetSizeDelta({0, 0});
     rect->SetAnchoredPosition({0, 0});
-    if (backdrop) BuildBackdrop(*backdrop);
+    if (backdrop) {
+        engine::SceneObject& o = self.GetScene().CreateObject("Backdrop", &self);
+        auto& r = o.AddComponent<ui::UiRect>();
+        r.SetAnchors({0, 0}, {1, 1});
+        r.SetSizeDelta({0, 0});
+        auto& image = o.AddComponent<ui::Image>();
+        image.SetColor(*backdrop);
+        image.SetRaycastTarget(false);
+    }
     _images.clear();
     const float scale = ui::FindUi() ? ui::FindUi()->ScaleFactor() : 1.0f;
     const int side = static_cast<int>(std::lround(PICTURE_BOX.width * scale));

@@ -1,6 +1,6 @@
 // StageAnimation: an animated stage state (gifanimation/NNN_Before.json): layers of pictures in
 // the picture box that move, turn, scale and fade along keyframes over a loop, over an optional
-// backdrop colour filling the card's face. content/README.md describes the format. Read from the document as an object
+// backdrop colour. content/README.md describes the format. Read from the document as an object
 // template ("layers" at its root); it builds its layer objects when it awakes and steps on game
 // time while active.
 #pragma once
@@ -61,7 +61,6 @@ protected:
 
 private:
     void Apply();
-    void BuildBackdrop(engine::ui::Color color);
     float _time = 0;
     std::vector<engine::Handle<engine::ui::Image>> _images;
 };
