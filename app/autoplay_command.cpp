@@ -143,10 +143,8 @@ int RunAutoplayCommand(AppContext& ctx) {
     // ad lasts (its screen holds the focus, and the SDK's watchdog lets it take its time) and then
     // for the watchdog to free the game from a close that never comes.
     const game::sdk::SdkSettings& sdkSettings = game::sdk::SdkSettings::Current();
-    const double adWait = std::max(sdkSettings.showWatchdogSeconds,
-                                   TestAdSeconds() +
-                                       sdkSettings.showCloseGraceSeconds) +
-                          60;
+    const double adWait =
+        std::max(sdkSettings.showWatchdogSeconds, TestAdSeconds() + sdkSettings.showCloseGraceSeconds) + 60;
     engine.LoadScene(game::scenes::BOOT_SCENE);
     using game::stage::StageManager;
     if (!until([] { return StageManager::Singleton.Get() && StageManager::Singleton->_currentLevel > 0; },

@@ -40,8 +40,8 @@ extern "C" void AlsaMessageToLog(const char* file, int line, const char* functio
     va_start(args, fmt);
     std::vsnprintf(text, sizeof text, fmt, args);
     va_end(args);
-    Log::Info(Format("audio: ALSA {}:{} ({}) {}{}{}", file ? file : "?", line, function ? function : "?", text,
-                     err ? ": " : "", err ? std::strerror(err < 0 ? -err : err) : ""));
+    Log::Info(Format("audio: ALSA {}:{} ({}) {}{}{}", file ? file : "?", line, function ? function : "?",
+                     text, err ? ": " : "", err ? std::strerror(err < 0 ? -err : err) : ""));
 }
 
 // SDL loads ALSA itself when it tries that driver; the library loaded here is the same one, so
@@ -50,7 +50,8 @@ void RouteAlsaMessagesToLog() {
     static bool done = false;
     if (done) return;
     done = true;
-    if (const char* driver = std::getenv("SDL_AUDIODRIVER"); driver && *driver && !std::strstr(driver, "alsa"))
+    if (const char* driver = std::getenv("SDL_AUDIODRIVER");
+        driver && *driver && !std::strstr(driver, "alsa"))
         return;
     void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
     if (!alsa) return;

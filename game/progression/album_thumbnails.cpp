@@ -37,8 +37,8 @@ std::shared_ptr<engine::render::Texture> AlbumThumbnails::Make(std::int32_t stag
     const std::string path = game::stage::PathGenerator::GetPathOfMainSpritesAfter(stageId);
     auto found = resources->Find(path);
     if (!found.ok() || !found.value()) {
-        engine::Log::Warn(engine::Format("album: no solved picture '{}' for stage {}; its day shows the frame",
-                                         path, stageId));
+        engine::Log::Warn(engine::Format(
+            "album: no solved picture '{}' for stage {}; its day shows the frame", path, stageId));
         return nullptr;
     }
     const engine::render::Texture picture = engine::render::Texture::Load(found.value()->file);

@@ -12,9 +12,9 @@
 #include "engine/rx/subject.h"
 #include "engine/task/task.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_rect.h"
-#include "engine/ui/image.h"
 #include "game/progression/album_thumbnails.h"
 #include "game/progression/infinite_scroll.h"
 
@@ -27,7 +27,7 @@ public:
     engine::Handle<engine::SceneObject> _check;
     engine::Handle<engine::SceneObject> _lock;
     engine::Handle<engine::ui::Image> _picture;  // the day's solved picture over the plain frame
-    std::int32_t Index = 0;  // index i stands for level i + 1
+    std::int32_t Index = 0;                      // index i stands for level i + 1
     // The title's colour on the card, and on the dimmed card of a locked day.
     engine::ui::Color titleColor = engine::ui::Color::Hex(0x2b2d42);
     engine::ui::Color lockedTitleColor = engine::ui::Color::White();

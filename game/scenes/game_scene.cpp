@@ -204,13 +204,14 @@ void BuildCardRim(SceneObject& root, const ui::Rect& box) {
     // piece's inner corner (SVG's y runs down: the top of the picture is the top of the screen).
     struct Corner {
         const char* name;
-        float x, y;    // canvas units of the piece's lower-left corner
-        int cx, cy;    // the arc's centre in the piece's SVG units
+        float x, y;  // canvas units of the piece's lower-left corner
+        int cx, cy;  // the arc's centre in the piece's SVG units
     };
-    for (const Corner& c : {Corner{"CardRimBottomLeft", box.x, box.y, 32, 0},
-                            Corner{"CardRimBottomRight", box.x + box.width - PIECE, box.y, 0, 0},
-                            Corner{"CardRimTopLeft", box.x, box.y + box.height - PIECE, 32, 32},
-                            Corner{"CardRimTopRight", box.x + box.width - PIECE, box.y + box.height - PIECE, 0, 32}}) {
+    for (const Corner& c :
+         {Corner{"CardRimBottomLeft", box.x, box.y, 32, 0},
+          Corner{"CardRimBottomRight", box.x + box.width - PIECE, box.y, 0, 0},
+          Corner{"CardRimTopLeft", box.x, box.y + box.height - PIECE, 32, 32},
+          Corner{"CardRimTopRight", box.x + box.width - PIECE, box.y + box.height - PIECE, 0, 32}}) {
         const std::string svg = engine::Format(
             R"(<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32"><path fill="#e4dccd" fill-rule="evenodd" d="M0 0H32V32H0Z M{} {}m-26 0a26 26 0 1 0 52 0a26 26 0 1 0 -52 0Z"/></svg>)",
             c.cx, c.cy);

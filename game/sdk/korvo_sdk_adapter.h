@@ -108,7 +108,7 @@ protected:
 private:
     struct Watch {
         bool armed = false;
-        bool covered = false;           // the focus went away since the show began
+        bool covered = false;            // the focus went away since the show began
         std::optional<double> deadline;  // real-time seconds; none while the game is out of focus
     };
     void Check();

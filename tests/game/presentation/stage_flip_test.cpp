@@ -168,7 +168,8 @@ TEST_F(RenderedStageFlipTest, AFixedTopBandShowsTheNextStageAllThroughTheTurn) {
                 // The band over the green box's top (y 1640-1700) shows its next colour, the rest
                 // the next backdrop's.
                 const bool box = y >= band - 15 && x >= 60 && x < 210;
-                ASSERT_EQ(pixel(x, y), box ? 0xD7263Du : 0xFFF1B5u) << "frame " << frames << " at " << x << "," << y;
+                ASSERT_EQ(pixel(x, y), box ? 0xD7263Du : 0xFFF1B5u)
+                    << "frame " << frames << " at " << x << "," << y;
             }
         oldBelow += pixel(W / 4, H - 10) == 0x7EC8E3u;
     }

@@ -132,7 +132,8 @@ public:
         return Until(
             [&] {
                 game::stage::StageManager& n = Manager();
-                return n._currentLevel == next && !n.isSucceeded && !(n._stageFlip && n._stageFlip->isFlipping);
+                return n._currentLevel == next && !n.isSucceeded &&
+                       !(n._stageFlip && n._stageFlip->isFlipping);
             },
             60);
     }

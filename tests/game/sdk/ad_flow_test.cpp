@@ -218,7 +218,8 @@ TEST(AdFlow, AShowThatEndsWithItsCloseIsNeverFailedHoweverLongItTook) {
         EXPECT_EQ(log.Count("reporting it as failed"), 0u);
         EXPECT_EQ(world.Count("umeng", c.video ? "rv_ad_show_fail" : "iv_ad_show_failed"), 0);
         EXPECT_EQ(world.Count("umeng", c.video ? "rv_ad_show" : "iv_ad_show"), 1);
-        EXPECT_GT(game::sdk::KorvoInterstitialTimer::Instance()->startedTime, 0) << "the close restarts pacing";
+        EXPECT_GT(game::sdk::KorvoInterstitialTimer::Instance()->startedTime, 0)
+            << "the close restarts pacing";
         EXPECT_TRUE(world.Engine().HasFocus());
     }
 }
@@ -243,7 +244,8 @@ TEST(AdFlow, AWithheldCloseFreesTheGameShortlyAfterItHasTheFocusBack) {
     world.Engine().Messages().Post("AdObject", "KVInterstitialAdClose", "");
     world.Seconds(1);
     EXPECT_EQ(callbacks, 1);
-    EXPECT_EQ(log.Count("KVInterstitialAdClose arrived after the interstitial show was given up; ignored"), 1u);
+    EXPECT_EQ(log.Count("KVInterstitialAdClose arrived after the interstitial show was given up; ignored"),
+              1u);
     EXPECT_FALSE(world.Audio().IsPaused());
 }
 

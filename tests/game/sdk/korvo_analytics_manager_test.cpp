@@ -60,7 +60,9 @@ TEST(KorvoAnalytics, TenjinEventsGoThroughTheClientOfTheSettingsKey) {
                 owner->sent.emplace_back(key, std::string(event));
             }
         } instance;
-        void Send(std::string_view event, const EventParams&) override { sent.emplace_back("", std::string(event)); }
+        void Send(std::string_view event, const EventParams&) override {
+            sent.emplace_back("", std::string(event));
+        }
         AnalyticsService& GetInstance(std::string_view apiKey) override {
             instance.owner = this;
             instance.key = apiKey;
@@ -76,7 +78,8 @@ TEST(KorvoAnalytics, TenjinEventsGoThroughTheClientOfTheSettingsKey) {
     engine::Service<game::sdk::AnalyticsServices>::Get().tenjin = std::move(clients);
     engine::LogCapture log;
     KorvoAnalyticsManager::Instance()->LogEvent(KorvoLogType::Tenjin, "new_user_pass_level");
-    EXPECT_EQ(tenjin.sent, (std::vector<std::pair<std::string, std::string>>{{"TJ-KEY-42", "new_user_pass_level"}}));
+    EXPECT_EQ(tenjin.sent,
+              (std::vector<std::pair<std::string, std::string>>{{"TJ-KEY-42", "new_user_pass_level"}}));
     EXPECT_FALSE(log.Contains("TJ-KEY-42")) << "keys stay out of the log";
 }
 

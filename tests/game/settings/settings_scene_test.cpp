@@ -66,9 +66,9 @@ TEST(SettingsScene, TheOfflineWarningCoversNothingThePlayerNeeds) {
     ASSERT_NE(warning, nullptr);
     const Box shown = BoundsOf(*warning);
     // Everything of the stage screen a player looks at or taps, shown or not yet shown.
-    for (const char* name : {"DayText", "CoinIcon", "TotalCoinText", "HintBtn", "HintBtnHead", "PresentProgress",
-                             "Card", "BtnNext", "StageListOpenBtn", "SettingsOpenBtn", "CollectionOpenBtn",
-                             "RoomOpenBtn"}) {
+    for (const char* name :
+         {"DayText", "CoinIcon", "TotalCoinText", "HintBtn", "HintBtnHead", "PresentProgress", "Card",
+          "BtnNext", "StageListOpenBtn", "SettingsOpenBtn", "CollectionOpenBtn", "RoomOpenBtn"}) {
         SCOPED_TRACE(name);
         auto* object = world.Engine().FindObject(name, true);
         ASSERT_NE(object, nullptr);

@@ -94,7 +94,8 @@ std::vector<std::uint32_t> CardCorners(cairo_surface_t* frame) {
         for (const float cy : {600.0f, 1580.0f})
             for (int y = 0; y < 30; ++y)
                 for (int x = 0; x < 30; ++x) {
-                    const int px = static_cast<int>(cx / 2) + x, py = static_cast<int>((1920 - cy - 60) / 2) + y;
+                    const int px = static_cast<int>(cx / 2) + x,
+                              py = static_cast<int>((1920 - cy - 60) / 2) + y;
                     out.push_back(reinterpret_cast<const std::uint32_t*>(data + py * stride)[px]);
                 }
     return out;
@@ -105,7 +106,8 @@ int Differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32
     int n = 0;
     for (std::size_t i = 0; i < a.size(); ++i)
         for (int shift : {0, 8, 16})
-            if (std::abs(static_cast<int>((a[i] >> shift) & 0xFF) - static_cast<int>((b[i] >> shift) & 0xFF)) > 24) {
+            if (std::abs(static_cast<int>((a[i] >> shift) & 0xFF) -
+                         static_cast<int>((b[i] >> shift) & 0xFF)) > 24) {
                 ++n;
                 break;
             }

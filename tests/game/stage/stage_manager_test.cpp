@@ -238,7 +238,8 @@ MoveOn PlayMoveOn(int release, int frames = 400) {
     world.DrawAnswer();
     world.Until([&] { return Active(m._btnNext); }, 3);
     auto& events = world.Ui().Events();
-    const auto at = world.Ui().WorldToScreen({m._btnNext->Rect().Position().x, m._btnNext->Rect().Position().y});
+    const auto at =
+        world.Ui().WorldToScreen({m._btnNext->Rect().Position().x, m._btnNext->Rect().Position().y});
     auto push = [&](engine::ui::PointerAction a) {
         events.Push({.action = a, .pointerId = 0, .position = at, .scrollDelta = {}});
     };
@@ -307,13 +308,15 @@ TEST(StageManager, ThePageTurnLeavesTheTopBarToTheNextLevel) {
     world.StartGame();
     auto bottom = [&](const char* name) {
         float y = 1e9f;
-        for (const auto& c : world.Engine().FindObject(name, true)->GetComponent<engine::ui::UiRect>()->WorldCorners())
+        for (const auto& c :
+             world.Engine().FindObject(name, true)->GetComponent<engine::ui::UiRect>()->WorldCorners())
             y = std::min(y, c.y);
         return y;
     };
     auto top = [&](const char* name) {
         float y = -1e9f;
-        for (const auto& c : world.Engine().FindObject(name, true)->GetComponent<engine::ui::UiRect>()->WorldCorners())
+        for (const auto& c :
+             world.Engine().FindObject(name, true)->GetComponent<engine::ui::UiRect>()->WorldCorners())
             y = std::max(y, c.y);
         return y;
     };
