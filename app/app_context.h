@@ -13,7 +13,12 @@ struct AppContext {
     std::filesystem::path dataDir;
     std::optional<std::string> now;  // "YYYY-MM-DDTHH:MM:SS", local time, as given on the command line
     std::vector<std::string> args;   // after the command name
+    bool verbose = false;            // --verbose: every log line on stderr too, not only warnings and errors
 };
+
+// The game's log for a command that runs the game: DATA/logs/drawfix.log gets every line (the
+// folder is made if need be), stderr the warnings and errors, or everything with --verbose.
+void OpenGameLog(const AppContext& ctx);
 
 // Exit codes shared by the tools: 0 success, 1 a lookup that found nothing, 2 bad input, 3 the
 // player's progress could not be written (a full disk): the run's last writes are lost.

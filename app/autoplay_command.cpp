@@ -7,6 +7,7 @@
 // refused with --decline-offers. --from-level L starts at level L (the cleared level is set to L - 1 first).
 // Exit 0 when every level went as expected, 1 when one did not, 2 on bad input. With --out, also three shots
 // of the page turn after each level (level_NNN_turn_K.png).
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include "game/scenes/game_services.h"
 #include "game/scenes/pointer_driver.h"
 #include "game/scenes/stroke_path.h"
+#include "game/sdk/desktop/desktop_sdk.h"
 #include "game/sdk/sdk_settings.h"
 #include "game/stage/path_generator.h"
 #include "game/stage/stage_manager.h"
@@ -55,6 +57,12 @@ bool ParseInt(std::string_view text, int lo, int hi, int& out) {
     if (r.ec != std::errc() || r.ptr != text.data() + text.size() || v < lo || v > hi) return false;
     out = v;
     return true;
+}
+
+// An ad's time on screen on the desktop test-ad network that this run installed.
+double TestAdSeconds() {
+    const auto* sdk = engine::Service<game::sdk::desktop::DesktopSdk>::TryGet();
+    return sdk && sdk->network ? sdk->network->Config().adDurationSeconds : 0;
 }
 
 const game::stage::StageDefinition* FindStage(const game::stage::StageCatalogue& catalogue, int id) {
@@ -103,8 +111,7 @@ int RunAutoplayCommand(AppContext& ctx) {
     std::filesystem::create_directories(ctx.dataDir, ec);
     if (!out.empty()) std::filesystem::create_directories(out, ec);
     if (ec) return Failed("cannot create a folder: " + ec.message());
-    engine::Log::OpenFile(ctx.dataDir / "logs");
-    engine::Log::SetStderrLevel(engine::LogLevel::Warning);
+    OpenGameLog(ctx);
 
     auto created = shell::Runtime::Create(
         {.width = 1080, .height = 1920, .realTime = false, .dataDir = ctx.dataDir, .openPrefs = true});
@@ -143,9 +150,12 @@ int RunAutoplayCommand(AppContext& ctx) {
         return EXIT_NOT_FOUND;
     };
 
-    // An ad that never reports its close is ended by the SDK's watchdog; a level may wait that long
-    // for its interstitial, and a skin offer for its rewarded video.
-    const double adWait = game::sdk::SdkSettings::Current().showWatchdogSeconds + 60;
+    // A level may wait for its interstitial, and a skin offer for its rewarded video, as long as the
+    // ad lasts (its screen holds the focus, and the SDK's watchdog lets it take its time) and then
+    // for the watchdog to free the game from a close that never comes.
+    const game::sdk::SdkSettings& sdkSettings = game::sdk::SdkSettings::Current();
+    const double adWait =
+        std::max(sdkSettings.showWatchdogSeconds, TestAdSeconds() + sdkSettings.showCloseGraceSeconds) + 60;
     engine.LoadScene(game::scenes::BOOT_SCENE);
     using game::stage::StageManager;
     if (!until([] { return StageManager::Singleton.Get() && StageManager::Singleton->_currentLevel > 0; },
@@ -154,9 +164,11 @@ int RunAutoplayCommand(AppContext& ctx) {
     game::scenes::PointerDriver pointer(rt->Ui(), step);
     const int first = StageManager::Singleton->_currentLevel;
     for (int level = first; level < first + levels; ++level) {
-        auto ready = [level] {
+        auto ready = [level, &engine] {
             StageManager* m = StageManager::Singleton.Get();
-            return m && m->_currentLevel == level && !m->isSucceeded;
+            // The page turn that reveals the level takes the input until it is over.
+            const auto* book = engine.FindObjectOfType<game::presentation::StageFlip>(true);
+            return m && m->_currentLevel == level && !m->isSucceeded && !(book && book->isFlipping);
         };
         if (!until(ready, adWait)) return fail(engine::Format("level {} did not start", level));
         StageManager& manager = *StageManager::Singleton.Get();

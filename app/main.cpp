@@ -1,4 +1,4 @@
-// `drawfix COMMAND [--data-dir DIR] [--now YYYY-MM-DDTHH:MM:SS] ...`: the game and its tools.
+// `drawfix COMMAND [--data-dir DIR] [--now YYYY-MM-DDTHH:MM:SS] [--verbose] ...`: the game and its tools.
 // Global options may stand anywhere on the line; the rest goes to the command.
 #include <cstdio>
 #include <cstdlib>
@@ -41,7 +41,9 @@ std::filesystem::path DefaultDataDir() {
 
 void PrintUsage(std::FILE* out) {
     std::fprintf(out,
-                 "usage: drawfix COMMAND [--data-dir DIR] [--now YYYY-MM-DDTHH:MM:SS] [ARGS]\n\ncommands:\n");
+                 "usage: drawfix COMMAND [--data-dir DIR] [--now YYYY-MM-DDTHH:MM:SS] [--verbose] [ARGS]\n"
+                 "  the log goes to DIR/logs/drawfix.log; stderr shows its warnings and errors, or\n"
+                 "  every line with --verbose\n\ncommands:\n");
     for (const Command& c : COMMANDS) std::fprintf(out, "  %-14s %s\n", c.name, c.summary);
 }
 
@@ -62,6 +64,8 @@ int main(int argc, char** argv) {
                 ctx.dataDir = argv[++i];
             else
                 ctx.now = argv[++i];
+        } else if (arg == "--verbose") {
+            ctx.verbose = true;
         } else if (command.empty() && (arg == "-h" || arg == "--help")) {
             PrintUsage(stdout);
             return app::EXIT_OK;

@@ -6,6 +6,7 @@
 // frames are the game scene's, counted as the replay counts them (frame 0 is its first), and
 // `end:FILE.png` is the last frame before quitting, which `drawfix replay --shot end:...` matches.
 // `--gallery` shows the engine's gallery of widgets live instead of the game.
+// The log goes to DATA/logs/drawfix.log; the terminal gets its warnings and errors (--verbose: all).
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -14,6 +15,7 @@
 #include "app/app_context.h"
 #include "app/shell/play_loop.h"
 #include "app/shell/window_size.h"
+#include "engine/core/log.h"
 
 namespace app {
 
@@ -85,7 +87,10 @@ int RunPlayCommand(AppContext& ctx) {
     for (const shell::Shot& s : options.shots)
         if (options.headless && s.frame == shell::Shot::AT_END)
             return Bad("--shot end: is for a recorded window session; give a frame number");
-    return options.headless ? shell::RunHeadless(options) : shell::RunWindowed(options);
+    OpenGameLog(ctx);
+    const int status = options.headless ? shell::RunHeadless(options) : shell::RunWindowed(options);
+    engine::Log::CloseFile();
+    return status;
 }
 
 }  // namespace app

@@ -88,8 +88,7 @@ int RunReplayCommand(AppContext& ctx) {
     std::error_code ec;
     std::filesystem::create_directories(ctx.dataDir, ec);
     if (ec) return Failed("cannot create the data folder: " + ec.message());
-    engine::Log::OpenFile(ctx.dataDir / "logs");
-    engine::Log::SetStderrLevel(engine::LogLevel::Warning);
+    OpenGameLog(ctx);
     // The recorded screen size: the canvas then scales the pointer exactly as it did in the window.
     auto created = shell::Runtime::Create({.width = record.width,
                                            .height = record.height,

@@ -100,7 +100,7 @@ void BM_PageTurnFrame(benchmark::State& state) {
     });
     engine->StepFrames(2);  // the capture, then the pages shown
     render->Detach();       // from here on the benchmark lays out and draws each frame itself
-    auto* book = flip.GetComponent<game::presentation::BookInfinity>();
+    auto* book = flip.ControledBook.Get();
 
     // The corner walks the turn's arc back and forth, one of its 40 points a frame.
     const engine::ui::Vec3 ebr = book->EndBottomRight(), ebl = book->EndBottomLeft();

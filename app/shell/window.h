@@ -41,6 +41,9 @@ public:
     void MarkExposed() { _exposed = true; }
     bool NeedsPresent() const { return _exposed; }
 
+    // Full screen and back. Under a window manager that does full screen, SDL's desktop full
+    // screen; on an X server without one (which would leave the window as it is while the game drew
+    // for the whole screen) the window itself is moved and sized to cover the screen, and put back.
     void ToggleFullscreen();
     bool IsFullscreen() const { return _fullscreen; }
     SDL_Window* Handle() const { return _window; }
@@ -55,6 +58,8 @@ private:
     engine::render::Viewport _viewport;
     bool _fullscreen = false;
     bool _exposed = true;
+    bool _coveringScreen = false;  // full screen made by hand (no window manager to do it)
+    SDL_Rect _windowed{};          // where the window was before it covered the screen
 };
 
 }  // namespace app::shell

@@ -478,6 +478,17 @@ std::vector<Scene*> Engine::LoadedScenes() const {
 // ---------------------------------------------------------------------------------------- application
 
 void Engine::SetApplicationFocus(bool focused) {
+    _windowFocused = focused;
+    UpdateFocus();
+}
+
+void Engine::SetCoveredByOtherScreen(bool covered) {
+    _covered = covered;
+    UpdateFocus();
+}
+
+void Engine::UpdateFocus() {
+    const bool focused = _windowFocused && !_covered;
     if (_focused == focused) return;
     _focused = focused;
     // Outside a frame a hook may load a scene, which shrinks the list at once: check its size each time.

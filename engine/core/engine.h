@@ -136,6 +136,11 @@ public:
     // call them to simulate the player leaving). Components hear it at once, then the streams push.
     void SetApplicationFocus(bool focused);
     void SetApplicationPause(bool paused);
+    // Another screen of the platform lies over the app and holds the focus while it is up (on a
+    // phone an ad's own screen does; the desktop's stand-ins say so here). The app has the focus
+    // when its window has it and nothing covers it; components hear each change of that.
+    void SetCoveredByOtherScreen(bool covered);
+    bool IsCoveredByOtherScreen() const { return _covered; }
     bool HasFocus() const { return _focused; }
     bool IsPaused() const { return _paused; }
     rx::Observable<bool> FocusChanged() const { return _focusChanged.AsObservable(); }
@@ -159,6 +164,7 @@ public:
     bool IsSceneHeld(const Scene& scene) const { return !scene.IsLoaded(); }
 
 private:
+    void UpdateFocus();
     struct System {
         SystemId id;
         std::function<void()> run;
@@ -215,7 +221,9 @@ private:
     FramePhase _phase = FramePhase::Messages;
     bool _inFrame = false;
     bool _shutDown = false;
-    bool _focused = true;
+    bool _focused = true;        // _windowFocused and not _covered
+    bool _windowFocused = true;  // what the shell (or a tool) last said
+    bool _covered = false;
     bool _paused = false;
     rx::Subject<bool> _focusChanged;
     rx::Subject<bool> _pauseChanged;

@@ -7,9 +7,17 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "engine/core/format.h"
 #include "engine/core/log.h"
@@ -21,9 +29,45 @@ int ToMixerVolume(float v) {
     return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
+#if defined(__linux__)
+// ALSA prints every step of a failed open to stderr itself (nine lines on a machine without a
+// sound card) before SDL reports the failure, which the game logs as one warning. Its lines go to
+// the log file instead, as information.
+extern "C" void AlsaMessageToLog(const char* file, int line, const char* function, int err, const char* fmt,
+                                 ...) {
+    char text[512];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(text, sizeof text, fmt, args);
+    va_end(args);
+    Log::Info(Format("audio: ALSA {}:{} ({}) {}{}{}", file ? file : "?", line, function ? function : "?",
+                     text, err ? ": " : "", err ? std::strerror(err < 0 ? -err : err) : ""));
+}
+
+// SDL loads ALSA itself when it tries that driver; the library loaded here is the same one, so
+// the handler holds for SDL's calls. Kept loaded for the rest of the run, as SDL keeps it.
+void RouteAlsaMessagesToLog() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    if (const char* driver = std::getenv("SDL_AUDIODRIVER");
+        driver && *driver && !std::strstr(driver, "alsa"))
+        return;
+    void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler")))
+        set(&AlsaMessageToLog);
+}
+#else
+void RouteAlsaMessagesToLog() {}
+#endif
+
 }  // namespace
 
 SdlAudio::SdlAudio(SdlAudioDef def) {
+    RouteAlsaMessagesToLog();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warn(Format("audio: no audio subsystem ({}); the game runs silent", SDL_GetError()));
         return;

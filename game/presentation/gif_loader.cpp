@@ -50,7 +50,7 @@ std::filesystem::path GifLoader::StreamingRoot() const {
     if (!streamingAssetsPath.empty())
         return std::filesystem::absolute(streamingAssetsPath).lexically_normal();
     if (auto* resources = engine::Service<engine::assets::Resources>::TryGet())
-        return std::filesystem::absolute(resources->Root() / "streaming").lexically_normal();
+        return std::filesystem::absolute(resources->Root()).lexically_normal();
     return {};
 }
 

@@ -41,7 +41,8 @@ public:
     bool m_outputDebugLog = false;
     std::vector<GifTexture> m_gifTextureList;
 
-    // Where relative addresses are read from; empty: the "streaming" folder of the resources.
+    // Where relative addresses are read from; empty: the resources' folder (the game's content),
+    // which is what ships beside the game as its streaming assets.
     std::filesystem::path streamingAssetsPath;
     engine::assets::DownloadLimits downloadLimits;  // 16 MiB, 10 s to connect, 60 s in all
     engine::media::GifLimits decodeLimits;

@@ -118,12 +118,31 @@ StageFlip& CreateStageBook(engine::Scene& scene, const StageBookDef& def) {
     engine::SceneObject& root = scene.CreateObject("PageCurlCanvas");
     auto& canvas = root.AddComponent<engine::ui::Canvas>();
     canvas.sortingOrder = def.sortingOrder;
-    // Twice the screen's width with the spine down its left edge: the right page is the screen.
-    BookInfinity& book =
-        CreateBook(root, canvas, {.anchorMin = {-1, 0}, .anchorMax = {1, 1}, .sizeDelta = {0, 0}});
+    // The screen below the fixed top band, clipping everything of the book.
+    engine::SceneObject& area = scene.CreateObject("PageArea", &root);
+    UiRect& areaRect = Stretched(area, {0, 0}, {1, 1}, {0.5f, 0});
+    areaRect.SetSizeDelta({0, -def.fixedTopHeight});
+    area.AddComponent<engine::ui::ClipRect>();
+    // Twice the screen's width with the spine down its left edge, the whole screen's height (up into
+    // the band, where it is clipped): the right page is the screen, and the capture lines up with it.
+    BookInfinity& book = CreateBook(area, canvas,
+                                    {.anchorMin = {-1, 0},
+                                     .anchorMax = {1, 1},
+                                     .sizeDelta = {0, def.fixedTopHeight},
+                                     .anchoredPosition = {0, def.fixedTopHeight / 2}});
     book.interactable = def.interactable;
 
+    // Last child, so above the pages: a clear rectangle over the whole screen that is a raycast target.
+    engine::SceneObject& shield = scene.CreateObject("InputShield", &root);
+    Stretched(shield, {0, 0}, {1, 1}, {0.5f, 0.5f});
+    auto& shieldImage = shield.AddComponent<engine::ui::Image>();
+    shieldImage.SetColor(Color::Clear());
+    shieldImage.SetRaycastTarget(true);
+    shield.SetActive(false);
+
     auto& flip = root.AddComponent<StageFlip>();
+    flip.InputShield = engine::Handle<engine::SceneObject>(shield);
+    flip.ControledBook = engine::Handle<BookInfinity>(book);
     flip.PageFlipTime = def.pageFlipTime;
     flip.AnimationFramesCount = def.animationFramesCount;
     return flip;

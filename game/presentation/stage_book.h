@@ -1,7 +1,8 @@
 // The stage scene's page-curl book: a canvas above the game's with a spread twice the screen's
 // width whose spine runs down the left edge of the screen, so the right page is the screen itself
 // (the capture lines up with what was shown) and the left page lies off screen. The pages beneath
-// are transparent: what shows under the turning page is the live scene, the next stage.
+// are transparent: what shows under the turning page is the live scene, the next stage. A fixed top
+// band (StageBookDef::fixedTopHeight) is never covered.
 #pragma once
 
 #include "engine/core/scene.h"
@@ -18,6 +19,9 @@ struct StageBookDef {
     bool interactable = false;  // a scripted turn that the pointer must not pull about
     float pageFlipTime = 1;     // seconds along the arc
     int animationFramesCount = 40;
+    // Canvas units along the top of the screen that the turning page leaves alone: a top bar there
+    // shows the live screen (the next level's) all through the turn. The page is clipped below it.
+    float fixedTopHeight = 0;
 };
 
 // Builds the book under a new root canvas of `scene` and returns its driver.

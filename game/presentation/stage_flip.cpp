@@ -19,6 +19,15 @@ void StageFlip::OnStart() {
     }
 }
 
+void StageFlip::PageFlipped() {
+    isFlipping = false;
+    SetShieldUp(false);
+}
+
+void StageFlip::SetShieldUp(bool up) {
+    if (engine::SceneObject* shield = InputShield.Get()) shield->SetActive(up);
+}
+
 void StageFlip::FlipRightPage(std::function<void()> onCovered) {
     BookInfinity* book = ControledBook.Get();
     if (isFlipping || !book) {
@@ -27,6 +36,7 @@ void StageFlip::FlipRightPage(std::function<void()> onCovered) {
         return;
     }
     isFlipping = true;
+    SetShieldUp(true);
     _onCovered = std::move(onCovered);
     game::common::GameSounds::Play(game::common::GameSound::Page);
     const float N = static_cast<float>(AnimationFramesCount);
@@ -43,7 +53,7 @@ engine::task::Task StageFlip::FlipRTL(float xc, float xl, float h, float frameTi
     float x = xc + xl;
     BookInfinity* book = ControledBook.Get();
     if (!book) {
-        isFlipping = false;
+        PageFlipped();
         co_return;
     }
     co_await book->DragRightPageToPoint({x, ArcY(x, xc, xl, h), 0});
@@ -51,7 +61,7 @@ engine::task::Task StageFlip::FlipRTL(float xc, float xl, float h, float frameTi
     for (int i = 0;; ++i) {
         book = ControledBook.Get();
         if (!book) {
-            isFlipping = false;  // the book went with the scene: nothing will raise OnFlip now
+            PageFlipped();  // the book went with the scene: nothing will raise OnFlip now
             co_return;
         }
         if (i >= AnimationFramesCount) {

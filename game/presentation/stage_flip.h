@@ -13,6 +13,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/scene_object.h"
 #include "engine/task/task.h"
 #include "game/presentation/book_infinity.h"
 
@@ -24,12 +25,15 @@ public:
     engine::Handle<BookInfinity> ControledBook;  // the book on this object when empty
     std::int32_t AnimationFramesCount = 40;      // steps along the arc; at least 2
     bool isFlipping = false;
+    // Shown for the whole turn, from the request to OnFlip: it takes every tap and stroke, so that
+    // nothing reaches the stage beneath, neither the finished one nor the next (may be empty).
+    engine::Handle<engine::SceneObject> InputShield;
 
     // Starts one right-to-left turn unless one is running.
     void FlipRightPage() { FlipRightPage(nullptr); }
     void FlipRightPage(std::function<void()> onCovered);
     // The book's OnFlip: the turn is over.
-    void PageFlipped() { isFlipping = false; }
+    void PageFlipped();
 
     // The corner's path: y(x) = -(h / xl^2) (x - xc)^2, through (xc, 0) on the spine.
     static float ArcY(float x, float xc, float xl, float h) { return -(h / (xl * xl)) * (x - xc) * (x - xc); }
@@ -38,6 +42,7 @@ protected:
     void OnStart() override;
 
 private:
+    void SetShieldUp(bool up);
     engine::task::Task FlipRTL(float xc, float xl, float h, float frameTime, float dx);
     std::function<void()> _onCovered;
 };

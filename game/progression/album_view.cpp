@@ -1,6 +1,8 @@
 // Layout on the 1080x1920 canvas (origin lower left), album open:
 //   1700-1880  title (middle) and close button (right)
-//   80-1640    the grid's window, 960 wide: cells of 290 x 290, 30 apart, three to a row
+//   80-1640    the grid's window, 960 wide: cells of 290 x 290, 30 apart, three to a row; a cleared
+//              day shows its solved picture in the cell's frame and a check mark, a locked one the
+//              lock over the dimmed cell with its title in white
 #include "game/progression/album_view.h"
 
 #include <memory>
@@ -36,16 +38,21 @@ SceneObject& CreateAlbumCell(SceneObject& parent, const AlbumPictures& pictures)
     rect.SetPivot({0.5f, 0.5f});
     ButtonIn(rect, pictures.cell, pictures.cell ? ui::Color::White() : ui::Color::Hex(0xffffff));
     auto& cell = rect.Owner().AddComponent<GridItem>();
-    ui::UiRect& title = Span(rect.Owner(), "Title", {0.0f, 0.02f}, {1.0f, 0.36f});
-    cell._title = engine::Handle<ui::TextLabel>(LabelIn(title, "", 54));
-    ui::UiRect& check = Span(rect.Owner(), "Check", {0.74f, 0.74f}, {0.96f, 0.96f});
-    ImageIn(check, ui::Color::White(), pictures.check, false);
-    check.Owner().SetActive(false);
-    cell._check = engine::Handle<SceneObject>(check.Owner());
+    // The day's solved picture over the cell picture's plain frame, (30,112)-(260,262) of 290.
+    ui::UiRect& picture = Span(rect.Owner(), "Picture", {30 / CELL, 112 / CELL}, {260 / CELL, 262 / CELL});
+    cell._picture = engine::Handle<ui::Image>(ImageIn(picture, ui::Color::White(), nullptr, false));
+    picture.Owner().SetActive(false);
+    // The lock dims the whole cell; the title lies over it, so that a locked day's stays readable.
     ui::UiRect& lock = Span(rect.Owner(), "Lock", {0, 0}, {1, 1});
     ImageIn(lock, pictures.lock ? ui::Color::White() : ui::Color::Hex(0x2b2d42, 0.55f), pictures.lock, false);
     lock.Owner().SetActive(false);
     cell._lock = engine::Handle<SceneObject>(lock.Owner());
+    ui::UiRect& title = Span(rect.Owner(), "Title", {0.0f, 0.02f}, {1.0f, 0.36f});
+    cell._title = engine::Handle<ui::TextLabel>(LabelIn(title, "", 54, cell.titleColor));
+    ui::UiRect& check = Span(rect.Owner(), "Check", {0.74f, 0.74f}, {0.96f, 0.96f});
+    ImageIn(check, ui::Color::White(), pictures.check, false);
+    check.Owner().SetActive(false);
+    cell._check = engine::Handle<SceneObject>(check.Owner());
     return rect.Owner();
 }
 
@@ -108,7 +115,10 @@ StageListManager& BuildAlbum(SceneObject& root, const AlbumViewDef& def) {
     bg.Owner().SetActive(false);
 
     SceneObject& managerObject = root.GetScene().CreateObject("StageListManager", &root);
+    auto& thumbnails = managerObject.AddComponent<AlbumThumbnails>();
+    thumbnails.size = {230, 150};
     auto& manager = managerObject.AddComponent<StageListManager>();
+    manager._thumbnails = engine::Handle<AlbumThumbnails>(thumbnails);
     manager._stageList = engine::Handle<InfiniteVerticalGridScroll>(scroll);
     manager._stageBg = engine::Handle<SceneObject>(bg.Owner());
     manager._stageListOpenBtn = engine::Handle<ui::Button>(open);

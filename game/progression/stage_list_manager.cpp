@@ -28,13 +28,38 @@ void GridItem::SetTitle(const std::string& title) {
     if (auto* label = _title.Get()) label->SetText(title);
 }
 
+void GridItem::SetCheckState(bool isChecked) {
+    _checked = isChecked;
+    if (auto* check = _check.Get()) check->SetActive(isChecked);
+}
+
 void GridItem::SetLockState(bool isLocked) {
     _locked = isLocked;
     if (auto* lock = _lock.Get()) lock->SetActive(isLocked);
+    if (auto* title = _title.Get()) title->SetColor(isLocked ? lockedTitleColor : titleColor);
     if (auto* button = GetButton()) button->SetInteractable(!isLocked);
 }
 
+void GridItem::SetPicture(std::shared_ptr<engine::render::Texture> picture) {
+    auto* image = _picture.Get();
+    if (!image) return;
+    if (!picture) {
+        image->Owner().SetActive(false);
+        return;
+    }
+    if (image->GetSprite().texture != picture)
+        image->SetSprite({.texture = std::move(picture), .pixels = {}, .pivot = {0.5f, 0.5f}});
+    image->Owner().SetActive(true);
+}
+
 void StageListManager::OnStart() {
+    if (auto* thumbnails = _thumbnails.Get()) {
+        const engine::Handle<StageListManager> self(this);
+        thumbnails->isShown = [self] { return self && self->IsShown(); };
+        thumbnails->onMade = [self] {
+            if (auto* manager = self.Get()) manager->RefreshCells();
+        };
+    }
     StartTask(SetMaxCount());
     auto* grid = _stageList.Get();
     if (grid) {
@@ -68,6 +93,7 @@ void StageListManager::_SetView(std::int32_t index, ui::UiRect& item) {
     const std::int32_t cleared = ClearedLevel();
     cell->SetCheckState(index < cleared);
     cell->SetLockState(cleared < index);
+    ShowPicture(*cell, index < cleared);
     if (auto* button = cell->GetButton()) {
         item.Owner().AddSubscription(button->Clicked().Subscribe([this, index](engine::rx::Unit) {
             SetActive(false);
@@ -82,6 +108,18 @@ void StageListManager::_ChangeState(ui::UiRect& item) {
     const std::int32_t cleared = ClearedLevel();
     cell->SetCheckState(cell->Index < cleared);
     cell->SetLockState(cleared < cell->Index);
+    ShowPicture(*cell, cell->Index < cleared);
+}
+
+void StageListManager::ShowPicture(GridItem& cell, bool cleared) {
+    AlbumThumbnails* thumbnails = _thumbnails.Get();
+    cell.SetPicture(cleared && thumbnails ? thumbnails->Get(cell.Index + 1) : nullptr);
+}
+
+void StageListManager::RefreshCells() {
+    if (auto* grid = _stageList.Get())
+        for (ui::UiRect* item : grid->CurrentItems())
+            if (!item->Owner().IsDestroyed()) _ChangeState(*item);
 }
 
 void StageListManager::SetActive(bool isActive) {

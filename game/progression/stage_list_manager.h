@@ -12,8 +12,10 @@
 #include "engine/rx/subject.h"
 #include "engine/task/task.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_rect.h"
+#include "game/progression/album_thumbnails.h"
 #include "game/progression/infinite_scroll.h"
 
 namespace game::progression {
@@ -24,13 +26,20 @@ public:
     engine::Handle<engine::ui::TextLabel> _title;
     engine::Handle<engine::SceneObject> _check;
     engine::Handle<engine::SceneObject> _lock;
-    std::int32_t Index = 0;  // index i stands for level i + 1
+    engine::Handle<engine::ui::Image> _picture;  // the day's solved picture over the plain frame
+    std::int32_t Index = 0;                      // index i stands for level i + 1
+    // The title's colour on the card, and on the dimmed card of a locked day.
+    engine::ui::Color titleColor = engine::ui::Color::Hex(0x2b2d42);
+    engine::ui::Color lockedTitleColor = engine::ui::Color::White();
 
     void SetTitle(const std::string& title);
-    // Receives the cleared flag; the cell looks the same either way.
-    void SetCheckState(bool isChecked) { _checked = isChecked; }
-    // The lock shows, and the cell takes no taps, exactly when locked.
+    // A cleared day shows its check mark.
+    void SetCheckState(bool isChecked);
+    // The lock and the dim show, the title turns light, and the cell takes no taps, exactly when
+    // locked.
     void SetLockState(bool isLocked);
+    // The day's solved picture in the frame; none shows the plain frame.
+    void SetPicture(std::shared_ptr<engine::render::Texture> picture);
     bool IsChecked() const { return _checked; }
     bool IsLocked() const { return _locked; }
     engine::ui::Button* GetButton() const { return Owner().GetComponent<engine::ui::Button>(); }
@@ -46,6 +55,8 @@ public:
     engine::Handle<engine::SceneObject> _stageBg;
     engine::Handle<engine::ui::Button> _stageListOpenBtn;
     engine::Handle<engine::ui::Button> _stageListCloseBtn;
+    // The cleared days' pictures (may be empty: the cells show their plain frames).
+    engine::Handle<AlbumThumbnails> _thumbnails;
 
     // Index of a tapped album cell, 0-based.
     engine::rx::Observable<std::int32_t> OnClickOne() const { return _clickOneSbj.AsObservable(); }
@@ -59,6 +70,8 @@ public:
     // Fills a cell the grid has just made.
     void _SetView(std::int32_t index, engine::ui::UiRect& item);
     void _ChangeState(engine::ui::UiRect& item);
+    // Every live cell's state again (a thumbnail has been made).
+    void RefreshCells();
     // One frame later, the cell count from the remote stage list.
     engine::task::Task SetMaxCount();
 
@@ -66,6 +79,7 @@ protected:
     void OnStart() override;
 
 private:
+    void ShowPicture(GridItem& cell, bool cleared);
     engine::rx::Subject<std::int32_t> _clickOneSbj;
 };
 

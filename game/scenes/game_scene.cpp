@@ -1,5 +1,6 @@
 // The game scene, built from the stage catalogue. Layout on the 1080x1920 canvas (origin lower left):
-//   1700-1880  hint button (left, with the level-4 marker), day title (middle), coin counter (right)
+//   1700-1880  hint button (left, with the level-4 marker), day title (middle), coin counter (right);
+//              with the gift bar under them the top bar, which the page turn leaves uncovered
 //   600-1640   the white card; the picture box (40,620)-(1040,1620) inside it holds the stage's
 //              pictures and animated state; the drawing surface covers the card with a margin
 //   430-580    the caption
@@ -8,9 +9,11 @@
 // until the picture set takes them over. Draw order is creation order: the stages' objects lie over
 // the picture, and the drawing surface over them, so that the surface takes the pointer while the
 // answer areas under it still answer the raycast of every sample.
+#include <algorithm>
 #include <string>
 
 #include "engine/assets/resources.h"
+#include "engine/core/format.h"
 #include "engine/core/layers.h"
 #include "engine/core/scene.h"
 #include "engine/core/service.h"
@@ -20,6 +23,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "game/presentation/stage_book.h"
+#include "game/progression/album_thumbnails.h"
 #include "game/progression/album_view.h"
 #include "game/progression/coin_reward_manager.h"
 #include "game/progression/diamond_animator.h"
@@ -55,6 +59,8 @@ using engine::SceneObject;
 using game::stage::StageDefinition;
 
 const ui::Color INK = ui::Color::Hex(0x2b2d42);
+// Where the top bar (with the gift bar) ends and the card begins.
+constexpr float TOP_BAR_BOTTOM = 1640;
 
 std::shared_ptr<render::Texture> Picture(const std::string& path) {
     auto* resources = engine::Service<engine::assets::Resources>::TryGet();
@@ -177,6 +183,44 @@ render::ParticleDef DustDef() {
     return d;
 }
 
+// The card's border where it reaches into the picture box, drawn over the box: a picture there
+// (an animated state's square white backdrop above all) then never squares off the card's rounded
+// inner corners or narrows its border, so the card looks the same in every state of the stage. The
+// card (20,600)-(1060,1640) has a border 26 wide and a face with corners of radius 26; the box lies
+// 20 inside the card, so 6 units of border and the corners outside the face's arcs are in it.
+// Thin plain boxes along the sides and a small piece at each corner: none of it lies where the
+// pictures change, so it costs nothing while they move.
+void BuildCardRim(SceneObject& root, const ui::Rect& box) {
+    constexpr float EDGE = 6, RADIUS = 26, PIECE = EDGE + RADIUS;
+    const ui::Color border = ui::Color::Hex(0xe4dccd);
+    auto strip = [&](const char* name, float x, float y, float w, float h) {
+        ui::UiRect& r = Box(root, name, x, y, w, h);
+        ImageIn(r, border);
+    };
+    strip("CardRimLeft", box.x, box.y + PIECE, EDGE, box.height - 2 * PIECE);
+    strip("CardRimRight", box.x + box.width - EDGE, box.y + PIECE, EDGE, box.height - 2 * PIECE);
+    strip("CardRimBottom", box.x + PIECE, box.y, box.width - 2 * PIECE, EDGE);
+    strip("CardRimTop", box.x + PIECE, box.y + box.height - EDGE, box.width - 2 * PIECE, EDGE);
+    // Each corner piece is the border colour but for the face's arc, whose centre lies at the
+    // piece's inner corner (SVG's y runs down: the top of the picture is the top of the screen).
+    struct Corner {
+        const char* name;
+        float x, y;  // canvas units of the piece's lower-left corner
+        int cx, cy;  // the arc's centre in the piece's SVG units
+    };
+    for (const Corner& c :
+         {Corner{"CardRimBottomLeft", box.x, box.y, 32, 0},
+          Corner{"CardRimBottomRight", box.x + box.width - PIECE, box.y, 0, 0},
+          Corner{"CardRimTopLeft", box.x, box.y + box.height - PIECE, 32, 32},
+          Corner{"CardRimTopRight", box.x + box.width - PIECE, box.y + box.height - PIECE, 0, 32}}) {
+        const std::string svg = engine::Format(
+            R"(<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32"><path fill="#e4dccd" fill-rule="evenodd" d="M0 0H32V32H0Z M{} {}m-26 0a26 26 0 1 0 52 0a26 26 0 1 0 -52 0Z"/></svg>)",
+            c.cx, c.cy);
+        ui::UiRect& r = Box(root, c.name, c.x, c.y, PIECE, PIECE);
+        ImageIn(r, ui::Color::White(), Svg(svg, c.name));
+    }
+}
+
 ui::Button& MakeButton(ui::UiRect& rect, ui::Color color, std::shared_ptr<render::Texture> picture) {
     ImageIn(rect, color, std::move(picture), true);
     return rect.Owner().AddComponent<ui::Button>();
@@ -220,7 +264,9 @@ void BuildGameScene(engine::Scene& scene, const game::stage::StageCatalogue& cat
     hint._animator = Handle<render::Animator>(hintAnimator);
     ui::UiRect& hintLabel = Box(hintRect.Owner(), "Text", 0, -46, 150, 44);
     LabelIn(hintLabel, "提示", 34, INK);
-    ui::UiRect& hintHead = CenteredBox(root, "HintBtnHead", 215, 1865, 110, 50);
+    // The level-4 "free" marker sits on the button's upper right, a child of the button so that it
+    // hides with it (after a hint, on success) and never stays behind alone.
+    ui::UiRect& hintHead = CenteredBox(hintRect.Owner(), "HintBtnHead", 160, 155, 110, 50);
     ImageIn(hintHead, ui::Color::Hex(0xe84a5f), pill);
     LabelIn(Box(hintHead.Owner(), "Text", 0, 0, 110, 50), "免费", 30, ui::Color::White());
     hintHead.Owner().SetActive(false);
@@ -238,6 +284,7 @@ void BuildGameScene(engine::Scene& scene, const game::stage::StageCatalogue& cat
     afterRect.Owner().SetActive(false);
     ui::UiRect& gifParent = Box(setRect.Owner(), "GifParent", 0, 0, box.width, box.height);
     imageSet._gifParent = Handle<SceneObject>(gifParent.Owner());
+    BuildCardRim(root, box);
 
     // Every stage's own objects.
     ui::UiRect& stagesRoot = Box(root, "Stages", 0, 0, game::stage::CANVAS_WIDTH, game::stage::CANVAS_HEIGHT);
@@ -293,6 +340,30 @@ void BuildGameScene(engine::Scene& scene, const game::stage::StageCatalogue& cat
     // their panels over the screen, then the album.
     const game::progression::RewardScreens rewards = game::progression::BuildRewardScreens(root, &pencil);
     auto& album = game::progression::BuildAlbum(root);
+    // The album's cleared days show the stage each level plays, by the stage controller's rule: the
+    // level's id in the remote order when the catalogue has it, else the catalogue entry the
+    // controller falls back to. Worked out here without its log lines, as the album asks per cell.
+    if (auto* thumbnails = album.Owner().GetComponent<game::progression::AlbumThumbnails>()) {
+        std::vector<std::int32_t> ids;
+        for (const StageDefinition& s : catalogue.stages) ids.push_back(s.id);
+        thumbnails->stageOfLevel = [ids = std::move(ids)](std::int32_t level) -> std::int32_t {
+            if (ids.empty()) return 0;
+            auto wrap = [](std::int32_t a, std::size_t n) {
+                const auto m = static_cast<std::int32_t>(n);
+                return static_cast<std::size_t>(((a % m) + m) % m);
+            };
+            if (const auto* store = game::services::RemoteConfigDataStore::Instance();
+                store && !store->StageIdList.Value.empty()) {
+                const auto& order = store->StageIdList.Value;
+                const std::int32_t candidate = order[wrap(level - 1, order.size())];
+                if (std::find(ids.begin(), ids.end(), candidate) != ids.end()) return candidate;
+            }
+            return ids[wrap(level - 1, ids.size())];
+        };
+        thumbnails->pictureOfStage = [](std::int32_t stage) {
+            return game::stage::PathGenerator::GetPathOfMainSpritesAfter(stage);
+        };
+    }
     const game::settings::SettingsView settings = game::settings::BuildSettings(root);
     // The room, collection and offer cover the album and settings buttons too.
     game::progression::RaiseRewardPanels(rewards);
@@ -323,8 +394,11 @@ void BuildGameScene(engine::Scene& scene, const game::stage::StageCatalogue& cat
     manager._totalCoinText = Handle<ui::TextLabel>(totalCoinText);
     manager._addCoinText = Handle<ui::TextLabel>(addCoin);
     manager._roomManager = rewards.room;
-    manager._turnPage = [flip = Handle<game::presentation::StageFlip>(
-                             game::presentation::CreateStageBook(scene))](std::function<void()> covered) {
+    // The page turn curls the old stage away below the top bar: the day, the coins, the hint and
+    // the gift bar above the card show the next level from the start of the turn.
+    manager._turnPage = [flip = Handle<game::presentation::StageFlip>(game::presentation::CreateStageBook(
+                             scene, {.fixedTopHeight = game::stage::CANVAS_HEIGHT - TOP_BAR_BOTTOM}))](
+                            std::function<void()> covered) {
         if (auto* turn = flip.Get()) {
             turn->FlipRightPage(std::move(covered));
         } else {

@@ -21,6 +21,9 @@ public:
     virtual void Start(std::string_view /*build*/, std::string_view /*gameKey*/,
                        std::string_view /*secretKey*/) {}
     virtual void Send(std::string_view event, const EventParams& params) = 0;
+    // The client to send through for the app's API key: Tenjin hands one out per key, as its
+    // getInstance(apiKey) does; a client that needs no key is its own.
+    virtual AnalyticsService& GetInstance(std::string_view /*apiKey*/) { return *this; }
 };
 
 // The installed clients, reached through engine::Service<AnalyticsServices>. A missing client (or a

@@ -82,7 +82,8 @@ void KorvoAnalyticsManager::LogEvent(KorvoLogType _logType, std::string_view _ev
     }
     if (!(flags & static_cast<int>(KorvoLogType::Tenjin))) return;
     const std::string name = Format("{}{}", _eventName, _label);
-    if (AnalyticsService* tenjin = Client(&AnalyticsServices::tenjin)) tenjin->Send(name, {});
+    if (AnalyticsService* tenjin = Client(&AnalyticsServices::tenjin))
+        tenjin->GetInstance(StaticStringsKey::TENJIN_KEY()).Send(name, {});
     Log::Info(Format("Korvo LogEventWithLabel Tenjin: {} label:{}", _eventName, _label));
 }
 

@@ -118,7 +118,7 @@ bool KorvoSDKAdapter::IsReadyNative() {
 void KorvoSDKAdapter::ArmWatchdog(ShowKind kind) {
     _pending[Index(kind)] = true;
     _late[Index(kind)] = false;  // a new show: whatever the old one sends late no longer matters
-    KorvoShowWatchdog::GetInstance()->Arm(kind, SdkSettings::Current().showWatchdogSeconds);
+    KorvoShowWatchdog::GetInstance()->Arm(kind);
 }
 
 void KorvoSDKAdapter::DisarmWatchdog(ShowKind kind) {
@@ -138,14 +138,18 @@ bool KorvoSDKAdapter::IsLate(ShowKind kind, const char* message) {
     return true;
 }
 
-void KorvoSDKAdapter::OnShowWatchdog(ShowKind kind) {
+void KorvoSDKAdapter::OnShowWatchdog(ShowKind kind, bool afterCover) {
     if (!_pending[Index(kind)]) return;
     _pending[Index(kind)] = false;
     _late[Index(kind)] = true;
-    Log::Error(
-        Format("[KorvoSDKAdapter] the {} show got neither a close nor a failure within {} s of real time; "
-               "reporting it as failed",
-               Name(kind), SdkSettings::Current().showWatchdogSeconds));
+    const SdkSettings& settings = SdkSettings::Current();
+    Log::Error(afterCover
+                   ? Format("[KorvoSDKAdapter] the {} show sent neither a close nor a failure within {} s of "
+                            "the game having the focus back; reporting it as failed",
+                            Name(kind), settings.showCloseGraceSeconds)
+                   : Format("[KorvoSDKAdapter] the {} show neither took the focus nor sent a close or a "
+                            "failure within {} s; reporting it as failed",
+                            Name(kind), settings.showWatchdogSeconds));
     if (kind == ShowKind::Interstitial) {
         if (m_intersitialShowCallback) m_intersitialShowCallback(KorvoIntersitialStatus::FAIL);
     } else {
@@ -262,12 +266,33 @@ KorvoShowWatchdog* KorvoShowWatchdog::GetInstance() {
     return &w;
 }
 
-void KorvoShowWatchdog::Arm(KorvoSDKAdapter::ShowKind kind, double seconds) {
-    _deadline[Index(kind)] = GetEngine().Driver().RealtimeSeconds() + seconds;
+void KorvoShowWatchdog::Arm(KorvoSDKAdapter::ShowKind kind) {
+    Watch& w = _watch[Index(kind)];
+    w = Watch{.armed = true};
+    // The ad's screen has yet to come up and take the focus; without focus it has come up already.
+    if (GetEngine().HasFocus())
+        w.deadline = GetEngine().Driver().RealtimeSeconds() + SdkSettings::Current().showWatchdogSeconds;
+    else
+        w.covered = true;
 }
 
 void KorvoShowWatchdog::Disarm(KorvoSDKAdapter::ShowKind kind) {
-    _deadline[Index(kind)].reset();
+    _watch[Index(kind)] = Watch{};
+}
+
+void KorvoShowWatchdog::OnApplicationFocus(bool focused) {
+    const double now = GetEngine().Driver().RealtimeSeconds();
+    for (Watch& w : _watch) {
+        if (!w.armed) continue;
+        if (!focused) {
+            // Whatever holds the focus now (the ad, or the player elsewhere) may take its time.
+            w.covered = true;
+            w.deadline.reset();
+        } else {
+            // Back in the game: a close still under way arrives within moments.
+            w.deadline = now + SdkSettings::Current().showCloseGraceSeconds;
+        }
+    }
 }
 
 void KorvoShowWatchdog::Check() {
@@ -275,10 +300,11 @@ void KorvoShowWatchdog::Check() {
     const double now = GetEngine().Driver().RealtimeSeconds();
     for (KorvoSDKAdapter::ShowKind kind :
          {KorvoSDKAdapter::ShowKind::Interstitial, KorvoSDKAdapter::ShowKind::Video}) {
-        std::optional<double>& deadline = _deadline[Index(kind)];
-        if (!deadline || now < *deadline) continue;
-        deadline.reset();
-        KorvoSDKAdapter::Instance()->OnShowWatchdog(kind);
+        Watch& w = _watch[Index(kind)];
+        if (!w.armed || !w.deadline || now < *w.deadline) continue;
+        const bool afterCover = w.covered;
+        w = Watch{};
+        KorvoSDKAdapter::Instance()->OnShowWatchdog(kind, afterCover);
     }
 }
 

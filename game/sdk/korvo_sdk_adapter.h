@@ -3,10 +3,12 @@
 // the SDK's notifications (through KVUniversalFunc) into those callbacks.
 //
 // A show that never gets its close or failure message would leave the game waiting for ever, so
-// every show arms a watchdog on the real-time clock (SdkSettings::showWatchdogSeconds, 120 s by
-// default; time spent outside the app counts, and the check also runs when the app regains focus).
-// When it runs out the adapter reports a failed show once; a message that arrives after that is
-// logged and ignored.
+// every show is watched (KorvoShowWatchdog). The ad's own screen holds the game's focus while it is
+// up, and an ad may take as long as it likes: only time the game spends in focus counts. When the
+// game has the focus back after the ad took it and the close still has not come within
+// SdkSettings::showCloseGraceSeconds, or when the ad never took the focus within
+// SdkSettings::showWatchdogSeconds, the adapter reports a failed show once; a message that arrives
+// after that is logged and ignored.
 #pragma once
 
 #include <optional>
@@ -45,8 +47,9 @@ public:
 
     // Which show the watchdog guards.
     enum class ShowKind { Interstitial, Video };
-    // Called by the watchdog component when a show ran out of time.
-    void OnShowWatchdog(ShowKind kind);
+    // Called by the watchdog component when a show ran out of time; `afterCover` when the ad had
+    // taken the focus and given it back.
+    void OnShowWatchdog(ShowKind kind, bool afterCover);
     // True while a show waits for its close or failure message.
     bool IsShowPending(ShowKind kind) const;
 
@@ -90,23 +93,26 @@ private:
     bool _late[2] = {false, false};     // the watchdog gave up on the show
 };
 
-// Watches the pending shows on the real-time clock; lives on a hidden object that survives scene
-// loads (created by the adapter at its first show).
+// Watches the pending shows on the real-time clock, only while the game has the focus; lives on a
+// hidden object that survives scene loads (created by the adapter at its first show).
 class KorvoShowWatchdog final : public engine::Component {
 public:
     static KorvoShowWatchdog* GetInstance();
-    void Arm(KorvoSDKAdapter::ShowKind kind, double seconds);
+    void Arm(KorvoSDKAdapter::ShowKind kind);
     void Disarm(KorvoSDKAdapter::ShowKind kind);
 
 protected:
     void OnUpdate() override { Check(); }
-    void OnApplicationFocus(bool focused) override {
-        if (focused) Check();
-    }
+    void OnApplicationFocus(bool focused) override;
 
 private:
+    struct Watch {
+        bool armed = false;
+        bool covered = false;            // the focus went away since the show began
+        std::optional<double> deadline;  // real-time seconds; none while the game is out of focus
+    };
     void Check();
-    std::optional<double> _deadline[2];  // real-time seconds
+    Watch _watch[2];
 };
 
 }  // namespace game::sdk

@@ -109,11 +109,12 @@ bool KorvoUtils::isNewUser() {
     Log::Info(Format("读取出来的值： {} ， 现在的时间值：{}", stored, FormatStoredTime(now)));
     engine::Result<CalendarTime> first = ParseStoredTime(stored);
     if (!first) {
+        // What cannot be read back is as good as never written: no first start is on record.
         Log::Error(
             Format("Korvo: store corruption: '{}' holds '{}', which is not a date and time; the player "
-                   "is not counted as new",
+                   "counts as new, as with no first start recorded",
                    Prefixed(StaticStringsPrefs::FirstLoginTime), stored));
-        return false;
+        return true;
     }
     if (MinutesBetween(*first, now) >= 1440) {
         Log::Info("不是新用户了");

@@ -35,7 +35,8 @@ public:
     static void LogFirstEvent(KorvoLogType logType, std::string_view eventKey);
     static void InitTenjinFirst();
 
-    // True within 24 hours of the recorded first start, and when no first start is recorded.
+    // True within 24 hours of the recorded first start, and when none is recorded or what is stored
+    // does not read back as a date and time (logged as store corruption).
     static bool isNewUser();
 
     // The device language's name contains "chinese" (any case).

@@ -29,11 +29,19 @@ engine::Result<SdkSettings> SdkSettings::Parse(std::string_view json) {
         if (!it->is_string()) return engine::Error(engine::Format("'{}' must be a text", t.key));
         *t.out = it->get<std::string>();
     }
-    if (auto it = j.find("showWatchdogSeconds"); it != j.end()) {
+    struct Seconds {
+        const char* key;
+        double* out;
+    };
+    for (const Seconds& t : {Seconds{"showWatchdogSeconds", &s.showWatchdogSeconds},
+                             Seconds{"showCloseGraceSeconds", &s.showCloseGraceSeconds}}) {
+        auto it = j.find(t.key);
+        if (it == j.end()) continue;
         if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() <= 0 ||
             it->get<double>() > 86400)
-            return engine::Error("'showWatchdogSeconds' must be a number of seconds above 0 and up to 86400");
-        s.showWatchdogSeconds = it->get<double>();
+            return engine::Error(
+                engine::Format("'{}' must be a number of seconds above 0 and up to 86400", t.key));
+        *t.out = it->get<double>();
     }
     return s;
 }

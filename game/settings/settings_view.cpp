@@ -1,6 +1,7 @@
 // Layout on the 1080x1920 canvas (origin lower left):
 //   settings panel   card (140,280)-(940,1400): title, music and vibration rows, follow link, the
-//                    promotion tile, the privacy link, close; an offline warning under the top bar
+//                    promotion tile, the privacy link, close; an offline warning along the bottom
+//                    (240,36)-(840,100), below every button of the stage screen
 //   consent panel    card (140,480)-(940,1440) over the settings: title, text, the terms-of-use and
 //                    privacy-policy links, OK
 //   star dialog      card (140,700)-(940,1300): title, five stars, not now and submit
@@ -208,8 +209,9 @@ SettingsView BuildSettings(SceneObject& root, const SettingsViewDef& def) {
     manager._bgm = Handle<BgmPlayer>(bgm);
     out.manager = &manager;
 
-    // The offline warning under the top bar.
-    ui::UiRect& warning = Box(root, "NetworkWarning", 240, 1645, 600, 64);
+    // The offline warning in the free strip along the bottom, under the buttons and their labels:
+    // under the top bar it hid the gift bar.
+    ui::UiRect& warning = Box(root, "NetworkWarning", 240, 36, 600, 64);
     ImageIn(warning, ui::Color::Hex(0xe84a5f, 0.9f));
     LabelIn(Box(warning.Owner(), "Text", 0, 0, 600, 64), "网络未连接", 40, ui::Color::White());
     warning.Owner().SetActive(false);

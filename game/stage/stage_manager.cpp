@@ -84,6 +84,8 @@ void StageManager::SetHintVisible(bool visible) {
 
 void StageManager::Init(std::int32_t level) {
     _currentLevel = level;
+    ++_levelStarts;
+    _movingOn = false;
     if (auto* events = game::sdk::KorvoStageCommonEvent::Instance()) events->StageStartEvent(Decimal(level));
     if (auto* text = _addCoinText.Get()) text->SetText("+ " + Decimal(stageAddCoin));
     isSucceeded = false;
@@ -220,14 +222,18 @@ engine::task::Task StageManager::ShowSkinPanelLater() {
 }
 
 void StageManager::OnNextClicked() {
+    // The button is interactable again between the flight's end and the next level's start (the
+    // interstitial and the page turn's capture lie between), and the reward is the solved stage's.
+    if (!isSucceeded || _movingOn) return;
+    _movingOn = true;
     auto* next = _btnNext.Get();
     if (next) next->SetInteractable(false);
     TotalCoinObserver* coins = TotalCoinObserver::Singleton.Get();
     auto* animator = _dAnim.Get();
     const std::int32_t prev = coins ? coins->Coin.Value() : 0;
-    auto done = [this] {
+    auto done = [this, started = _levelStarts] {
         if (auto* n = _btnNext.Get()) n->SetInteractable(true);
-        ShowInterstitialIfNeed();
+        if (started == _levelStarts) ShowInterstitialIfNeed();
     };
     if (!animator) {
         // Without a coin flight the reward is paid at once and the game still moves on.

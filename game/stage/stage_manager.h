@@ -107,6 +107,11 @@ private:
     void SetHintVisible(bool visible);
 
     engine::rx::Subscription _animEnd;
+    // Next was taken for the level that is waiting: a later click pays nothing and starts nothing
+    // until a level starts again.
+    bool _movingOn = false;
+    // Counts level starts, so that a move on that an album tap overtook does not start a level again.
+    std::uint64_t _levelStarts = 0;
 };
 
 }  // namespace game::stage

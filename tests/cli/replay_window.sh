@@ -19,7 +19,7 @@ for d in window replay1 replay2; do cp -r "$seed" "$work/$d"; done
 "$drawfix" stages list --json >"$work/stages.json"
 
 log="$work/play.log"
-"$drawfix" play --data-dir "$work/window" --window 450x800 --record "$work/session.json" \
+"$drawfix" --verbose play --data-dir "$work/window" --window 450x800 --record "$work/session.json" \
   --shot "end:$work/window.png" >"$work/play.out" 2>"$log" &
 play_pid=$!
 fail() { echo "replay_window: $*"; tail -n 25 "$log"; exit 1; }

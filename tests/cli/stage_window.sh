@@ -11,7 +11,7 @@ source "$(dirname "$0")/lib/private_display.sh" stage_window xdotool python3
 # ending the game) unless the window shows and the game scene starts within a minute each.
 start_game() {
   rm -rf "$work/data" "$work/session.json"
-  "$drawfix" play --data-dir "$work/data" --window 450x800 --record "$work/session.json" >"$work/play.out" 2>"$work/play.log" &
+  "$drawfix" --verbose play --data-dir "$work/data" --window 450x800 --record "$work/session.json" >"$work/play.out" 2>"$work/play.log" &
   play_pid=$!
   for _ in $(seq 1200); do xdotool search --name '^DrawFix$' >/dev/null 2>&1 && break; sleep 0.05; done
   wid=$(xdotool search --name '^DrawFix$' 2>/dev/null | head -n1 || true)

@@ -9,7 +9,7 @@ source "$(dirname "$0")/lib/private_display.sh" window_play xdotool import conve
 
 # Waits until the window exists and has drawn (its middle is no longer black).
 start_play() {
-  "$drawfix" play --data-dir "$work/data" --window 450x800 "$@" >"$work/play.out" 2>"$work/play.log" &
+  "$drawfix" --verbose play --data-dir "$work/data" --window 450x800 "$@" >"$work/play.out" 2>"$work/play.log" &
   play_pid=$!
   for _ in $(seq 1200); do
     if xdotool search --name '^DrawFix$' >/dev/null 2>&1; then break; fi

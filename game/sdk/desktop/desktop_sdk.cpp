@@ -106,6 +106,7 @@ DesktopSdk& InstallDesktopSdk(const DesktopSdkDef& def) {
                         [](const std::string& method, const std::string& text) {
                             engine::GetEngine().Messages().Post(AD_OBJECT_NAME, method, text);
                         },
+                    .cover = [](bool covered) { engine::GetEngine().SetCoveredByOtherScreen(covered); },
                 });
     network->SetClosesByItself(!def.windowed);
     bridge.RegisterClass(engine::platform::ANDROID_PLAYER_CLASS, std::make_shared<PlayerClass>());

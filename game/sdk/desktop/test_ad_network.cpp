@@ -3,7 +3,9 @@
 // fails while playing (half a second in, at most half the ad's time); a show asked for with nothing
 // loaded fails at once, with no start. A rewarded video closes with "True" when the reward was
 // earned and "False" otherwise, after its end and reward notices.
-// `neverClose` leaves a show on screen with no close at all, which is what the ad watchdog is for.
+// The ad's screen covers the game, and holds its focus, from its start to its end.
+// `neverClose` withholds the close: the ad ends at its time (or at the viewer's close) and its screen
+// goes, but no close message follows, which is what the ad watchdog is for.
 #include "game/sdk/desktop/test_ad_network.h"
 
 #include <algorithm>
@@ -99,11 +101,11 @@ void TestAdNetwork::ShowInterstitial() {
         At(FailAfter(), "KVInterstitialAdsShowFail");
         return;
     }
-    _showing = Showing::Interstitial;
+    SetShowing(Showing::Interstitial);
     _showStarted = Now();
     _closesEarly = false;
     ++_showId;
-    if (!_config.neverClose) At(_config.adDurationSeconds, "#end", std::to_string(_showId));
+    At(_config.adDurationSeconds, "#end", std::to_string(_showId));
 }
 
 void TestAdNetwork::ShowVideo() {
@@ -119,19 +121,28 @@ void TestAdNetwork::ShowVideo() {
         At(FailAfter(), "KVVideoAdPlayFail");
         return;
     }
-    _showing = Showing::RewardedVideo;
+    SetShowing(Showing::RewardedVideo);
     _showStarted = Now();
     _closesEarly = early;
     ++_showId;
     // A viewer who gives up does so half-way through the countdown.
-    if (!_config.neverClose)
-        At(early ? _config.adDurationSeconds / 2 : _config.adDurationSeconds, "#end",
-           std::to_string(_showId));
+    At(early ? _config.adDurationSeconds / 2 : _config.adDurationSeconds, "#end", std::to_string(_showId));
+}
+
+void TestAdNetwork::SetShowing(Showing showing) {
+    const bool covered = showing != Showing::Nothing;
+    const bool wasCovered = _showing != Showing::Nothing;
+    _showing = showing;
+    if (covered != wasCovered && _clock.cover) _clock.cover(covered);
 }
 
 void TestAdNetwork::EndShow(bool earned) {
     const Showing was = _showing;
-    _showing = Showing::Nothing;
+    SetShowing(Showing::Nothing);
+    if (_config.neverClose) {
+        engine::Log::Warn("test ads: the ad ended and its close is withheld (neverClose)");
+        return;
+    }
     if (was == Showing::Interstitial) {
         At(0, "KVInterstitialAdClose");
         return;

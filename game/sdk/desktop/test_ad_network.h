@@ -22,6 +22,9 @@ public:
     struct Clock {
         std::function<double()> realSeconds;                               // the real-time clock
         std::function<void(const std::string&, const std::string&)> post;  // method, text to "AdObject"
+        // The ad's screen goes up over the game (true) or away (false): as on a phone, it holds the
+        // game's focus while it is up.
+        std::function<void(bool)> cover;
     };
     // What is on screen now.
     enum class Showing { Nothing, Interstitial, RewardedVideo };
@@ -55,6 +58,7 @@ private:
     void ShowInterstitial();
     void ShowVideo();
     void EndShow(bool earned);
+    void SetShowing(Showing showing);
     double FailAfter() const;
     double Now() const { return _clock.realSeconds ? _clock.realSeconds() : 0; }
 

@@ -139,7 +139,7 @@ TEST_F(RenderedStageFlipTest, HalfWayTheOldStageCurlsAwayOverTheNewOne) {
     StageFlip& flip = game::presentation::CreateStageBook(engine->ActiveScene());
     engine->Step();
     flip.FlipRightPage([this] { ShowNextStage(); });
-    BookInfinity* book = flip.GetComponent<BookInfinity>();
+    BookInfinity* book = flip.ControledBook.Get();
     for (int i = 0; i < 200 && !(book->pageDragging && book->f.x <= 0.5f); ++i) engine->Step();
     ASSERT_TRUE(book->pageDragging);
     EXPECT_TRUE(engine::render::testing::MatchesGolden(render->GetRenderer().Frame(), "page_turn_halfway"));
@@ -147,9 +147,40 @@ TEST_F(RenderedStageFlipTest, HalfWayTheOldStageCurlsAwayOverTheNewOne) {
     EXPECT_FALSE(flip.isFlipping);
 }
 
+// With a fixed top band the next stage shows there from the start of the turn; below it the old
+// stage still curls away.
+TEST_F(RenderedStageFlipTest, AFixedTopBandShowsTheNextStageAllThroughTheTurn) {
+    StageFlip& flip = game::presentation::CreateStageBook(engine->ActiveScene(), {.fixedTopHeight = 280});
+    BookInfinity* book = flip.ControledBook.Get();
+    engine->Step();
+    flip.FlipRightPage([this] { ShowNextStage(); });
+    cairo_surface_t* frame = render->GetRenderer().Frame();
+    auto pixel = [&](int x, int y) {
+        cairo_surface_flush(frame);
+        const auto* row = cairo_image_surface_get_data(frame) + y * cairo_image_surface_get_stride(frame);
+        return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFFu;
+    };
+    const int band = 280 / 4;  // pixels of the quarter-size screen
+    int frames = 0, oldBelow = 0;
+    for (engine->StepFrames(3); flip.isFlipping && frames < 200; engine->Step(), ++frames) {
+        for (int y = 0; y < band; y += 5)
+            for (int x = 0; x < W; x += 5) {
+                // The band over the green box's top (y 1640-1700) shows its next colour, the rest
+                // the next backdrop's.
+                const bool box = y >= band - 15 && x >= 60 && x < 210;
+                ASSERT_EQ(pixel(x, y), box ? 0xD7263Du : 0xFFF1B5u)
+                    << "frame " << frames << " at " << x << "," << y;
+            }
+        oldBelow += pixel(W / 4, H - 10) == 0x7EC8E3u;
+    }
+    EXPECT_FALSE(flip.isFlipping);
+    EXPECT_GT(oldBelow, 10) << "the old stage curls away below the band";
+    (void)book;
+}
+
 TEST_F(RenderedStageFlipTest, EachTurnCapturesTheScreenAnew) {
     StageFlip& flip = game::presentation::CreateStageBook(engine->ActiveScene());
-    BookInfinity* book = flip.GetComponent<BookInfinity>();
+    BookInfinity* book = flip.ControledBook.Get();
     engine->Step();
     std::vector<std::shared_ptr<engine::render::Texture>> captures;
     for (int turn = 0; turn < 2; ++turn) {

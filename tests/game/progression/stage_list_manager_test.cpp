@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/render/font_library.h"
 #include "engine/render/render_system.h"
 #include "game/services/remote_config_data_store.h"
@@ -57,6 +59,59 @@ TEST(Album, DaysUpToTheNextLevelAreOpenAndTheRestLocked) {
             EXPECT_EQ(cell->_title->Text(), "第" + std::to_string(i + 1) + "天");
         }
     }
+}
+
+// A cleared day shows its own solved picture, small, and a check mark; the next day its plain frame;
+// a locked day the lock over the dimmed cell and a light title. Each stage's picture is drawn once
+// and shared, however often the cells come and go.
+TEST(Album, ClearedDaysShowTheirSolvedPictureAndACheckMark) {
+    game_test::World world({.clearedLevel = 5});
+    ASSERT_TRUE(world.Ok());
+    world.StartGame();
+    Album a{world};
+    AlbumThumbnails& thumbnails = *a.album._thumbnails.Get();
+    EXPECT_EQ(thumbnails.MadeCount(), 0u) << "nothing is drawn before the album opens";
+    a.Open();
+    world.Engine().StepFrames(8);  // one thumbnail a frame
+    std::set<const engine::render::Texture*> pictures;
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        GridItem* cell = a.Cell(i);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_TRUE(cell->_check->IsActiveSelf());
+        ASSERT_TRUE(cell->_picture->Owner().IsActiveSelf());
+        const auto& texture = cell->_picture->GetSprite().texture;
+        ASSERT_TRUE(texture && texture->IsValid());
+        EXPECT_FALSE(texture->IsVector());
+        EXPECT_EQ(texture->Width(), 230);
+        EXPECT_EQ(texture->Height(), 150);
+        pictures.insert(texture.get());
+    }
+    EXPECT_EQ(pictures.size(), 5u) << "each day its own stage's picture";
+    GridItem& next = *a.Cell(5);
+    EXPECT_FALSE(next._check->IsActiveSelf());
+    EXPECT_FALSE(next._picture->Owner().IsActiveSelf());
+    EXPECT_EQ(next._title->GetColor(), next.titleColor);
+    GridItem& locked = *a.Cell(6);
+    EXPECT_TRUE(locked._lock->IsActiveSelf());
+    EXPECT_FALSE(locked._picture->Owner().IsActiveSelf());
+    EXPECT_EQ(locked._title->GetColor(), locked.lockedTitleColor);
+
+    // Scrolled away and back, closed and opened again: nothing is drawn anew.
+    const std::size_t made = thumbnails.MadeCount();
+    const auto* first = a.Cell(0)->_picture->GetSprite().texture.get();
+    ui::UiRect& content = *a.Grid().content.Get();
+    for (int i = 0; i < 40; ++i) {
+        content.SetAnchoredPosition(content.AnchoredPosition() + ui::Vec2{0, i < 20 ? 80.0f : -80.0f});
+        world.Engine().Step();
+    }
+    a.TapAt(a.album._stageListCloseBtn->Rect());
+    world.Engine().StepFrames(2);
+    a.Open();
+    world.Engine().StepFrames(2);
+    EXPECT_EQ(thumbnails.MadeCount(), made);
+    ASSERT_NE(a.Cell(0), nullptr);
+    EXPECT_EQ(a.Cell(0)->_picture->GetSprite().texture.get(), first);
 }
 
 TEST(Album, TappingADayHidesTheAlbumAndReplaysThatLevel) {

@@ -18,6 +18,7 @@
 #include "engine/prefs/prefs_store.h"
 #include "engine/ui/ui_system.h"
 #include "game/common/game_sounds.h"
+#include "game/presentation/stage_flip.h"
 #include "game/scenes/game_scene.h"
 #include "game/scenes/game_services.h"
 #include "game/scenes/pointer_driver.h"
@@ -128,7 +129,14 @@ public:
         DismissPopUps();
         const auto p = m._btnNext->Rect().Position();
         Pointer().Tap({p.x, p.y});
-        return Until([&] { return Manager()._currentLevel == next && !Manager().isSucceeded; }, 60);
+        // The level is up once the page turn that reveals it is over: the turn takes the input.
+        return Until(
+            [&] {
+                game::stage::StageManager& n = Manager();
+                const auto* book = Engine().FindObjectOfType<game::presentation::StageFlip>(true);
+                return n._currentLevel == next && !n.isSucceeded && !(book && book->isFlipping);
+            },
+            60);
     }
 
     // A pen skin offered after a full gift bar covers the screen: the player says no thanks.

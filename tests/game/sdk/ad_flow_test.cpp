@@ -54,19 +54,18 @@ TEST(AdFlow, InterstitialCallbackRunsExactlyOnceInEveryOutcome) {
         WorldDef def;
         bool shown;             // "iv_ad_show" written, audio paused on the way
         const char* failEvent;  // the failure event written, or nullptr
-        double watchdog;        // seconds of the watchdog setting (0: default)
+        bool withheld;          // the ad ends but its close never comes: the watchdog frees the game
         bool reloaded;          // a new interstitial is ready afterwards
     };
     const Case cases[] = {
-        {"loaded and closed", Ads(1, 0, 0, false), true, nullptr, 0, true},
-        {"not loaded", Ads(0, 0, 0, false), false, "isready_iv_failure", 0, false},
-        {"show failure", Ads(1, 1, 0, false), true, "iv_ad_show_failed", 0, true},
-        {"never closes", Ads(1, 0, 0, true), true, "iv_ad_show_failed", 5, false},
+        {"loaded and closed", Ads(1, 0, 0, false), true, nullptr, false, true},
+        {"not loaded", Ads(0, 0, 0, false), false, "isready_iv_failure", false, false},
+        {"show failure", Ads(1, 1, 0, false), true, "iv_ad_show_failed", false, true},
+        {"close withheld", Ads(1, 0, 0, true), true, "iv_ad_show_failed", true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         World world(c.def);
-        if (c.watchdog > 0) engine::Service<game::sdk::SdkSettings>::Get().showWatchdogSeconds = c.watchdog;
         BootAndWait(world);
         engine::LogCapture log;
         Outcome o, seen;
@@ -83,12 +82,10 @@ TEST(AdFlow, InterstitialCallbackRunsExactlyOnceInEveryOutcome) {
         // The pacing clock restarts only on a close.
         const bool closed = c.shown && !c.failEvent;
         EXPECT_EQ(game::sdk::KorvoInterstitialTimer::Instance()->startedTime > 0, closed);
-        // Every outcome starts a new load; the stuck show keeps the network from filling it.
+        // Every outcome starts a new load.
         EXPECT_EQ(game::sdk::KorvoSDKAdapter::Instance()->IsReadyIntersitial(), c.reloaded);
-        if (c.watchdog > 0) {
-            EXPECT_EQ(log.Count("reporting it as failed"), 1u);
-            EXPECT_EQ(world.Network().OnScreen(), game::sdk::desktop::TestAdNetwork::Showing::Interstitial);
-        }
+        EXPECT_EQ(log.Count("reporting it as failed"), c.withheld ? 1u : 0u);
+        EXPECT_TRUE(world.Engine().HasFocus()) << "the ad's screen gave the focus back";
     }
 }
 
@@ -106,12 +103,11 @@ TEST(AdFlow, RewardedVideoReportsSuccessOnlyWhenTheRewardWasEarned) {
         {"closed early", Ads(1, 0, 1, false), 0, 1, true, true, true},
         {"not loaded", Ads(0, 0, 0, false), 0, 1, false, false, false},
         {"show failure", Ads(1, 1, 0, false), 0, 1, true, false, false},
-        {"never closes", Ads(1, 0, 0, true), 0, 1, true, false, false},
+        {"close withheld", Ads(1, 0, 0, true), 0, 1, true, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         World world(c.def);
-        engine::Service<game::sdk::SdkSettings>::Get().showWatchdogSeconds = 5;
         BootAndWait(world);
         Outcome o, seen;
         KorvoSDKManager::Instance()->PlayRewardAd(
@@ -180,34 +176,94 @@ TEST(AdFlow, PacingRefusalRunsTheCallbackWithoutTouchingTheBackEnd) {
     EXPECT_EQ(game::sdk::KorvoInterstitialTimer::Instance()->startedTime, started);
 }
 
-TEST(AdFlow, ALateCloseAfterTheWatchdogIsLoggedAndIgnored) {
-    World world;
-    engine::Service<game::sdk::SdkSettings>::Get().showWatchdogSeconds = 1;  // shorter than the ad
+// An ad takes as long as it takes, and the player may leave the game during it: while the ad's
+// screen or anything else holds the focus, no time counts against the show.
+TEST(AdFlow, AShowThatEndsWithItsCloseIsNeverFailedHoweverLongItTook) {
+    struct Case {
+        const char* name;
+        double adSeconds;
+        double awaySeconds;  // the window loses the focus a second into the ad, for this long, no frames
+        bool video;
+    };
+    const Case cases[] = {
+        {"a 125 s interstitial", 125, 0, false},
+        {"a 125 s rewarded video", 125, 0, true},
+        {"a 3 s interstitial and 200 s in another app", 3, 200, false},
+        {"a 3 s rewarded video and 200 s in another app", 3, 200, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorldDef def;
+        def.ads.adDurationSeconds = c.adSeconds;
+        World world(def);
+        BootAndWait(world);
+        engine::LogCapture log;
+        int callbacks = 0, rewards = 0, refusals = 0;
+        if (c.video) {
+            KorvoSDKManager::Instance()->PlayRewardAd(
+                "new_pen_reward", [&] { ++rewards, ++callbacks; }, [&] { ++refusals, ++callbacks; });
+        } else {
+            KorvoSDKManager::Instance()->PlayInterstitialAd("stage_over", [&] { ++callbacks; });
+        }
+        world.Seconds(1);
+        EXPECT_FALSE(world.Engine().HasFocus()) << "the ad's screen holds the focus";
+        if (c.awaySeconds > 0) {
+            world.Engine().SetApplicationFocus(false);
+            static_cast<engine::FixedStepDriver&>(world.Engine().Driver()).AdvanceRealtime(c.awaySeconds);
+            world.Engine().SetApplicationFocus(true);
+        }
+        world.Seconds(c.adSeconds + 8);
+        EXPECT_EQ(callbacks, 1);
+        EXPECT_EQ(rewards, c.video ? 1 : 0);
+        EXPECT_EQ(log.Count("reporting it as failed"), 0u);
+        EXPECT_EQ(world.Count("umeng", c.video ? "rv_ad_show_fail" : "iv_ad_show_failed"), 0);
+        EXPECT_EQ(world.Count("umeng", c.video ? "rv_ad_show" : "iv_ad_show"), 1);
+        EXPECT_GT(game::sdk::KorvoInterstitialTimer::Instance()->startedTime, 0)
+            << "the close restarts pacing";
+        EXPECT_TRUE(world.Engine().HasFocus());
+    }
+}
+
+// The ad's screen went and the game has the focus back, but the close never comes: a few seconds
+// later the game is freed with one failure, and a close that turns up after that changes nothing.
+TEST(AdFlow, AWithheldCloseFreesTheGameShortlyAfterItHasTheFocusBack) {
+    World world(Ads(1, 0, 0, true));
+    engine::Service<game::sdk::SdkSettings>::Get().showCloseGraceSeconds = 2;
     BootAndWait(world);
     engine::LogCapture log;
     int callbacks = 0;
     KorvoSDKManager::Instance()->PlayInterstitialAd("stage_over", [&] { ++callbacks; });
-    world.Seconds(5);
+    world.Seconds(3.1);  // the 3 s ad ends; its screen goes
+    ASSERT_TRUE(world.Engine().HasFocus());
+    world.Seconds(1.8);
+    EXPECT_EQ(callbacks, 0) << "a close may still be on its way";
+    world.Seconds(0.4);
     EXPECT_EQ(callbacks, 1);
-    EXPECT_EQ(log.Count("reporting it as failed"), 1u);
+    EXPECT_EQ(log.Count("within 2 s of the game having the focus back; reporting it as failed"), 1u);
+    EXPECT_EQ(world.Count("umeng", "iv_ad_show_failed"), 1);
+    world.Engine().Messages().Post("AdObject", "KVInterstitialAdClose", "");
+    world.Seconds(1);
+    EXPECT_EQ(callbacks, 1);
     EXPECT_EQ(log.Count("KVInterstitialAdClose arrived after the interstitial show was given up; ignored"),
               1u);
     EXPECT_FALSE(world.Audio().IsPaused());
 }
 
-TEST(AdFlow, TheWatchdogCountsTimeAwayAndFiresWhenTheAppRegainsFocus) {
-    World world(Ads(1, 0, 0, true));
+// A show whose ad never comes up, with the game in focus all along, is given up after the long bound.
+TEST(AdFlow, AShowThatNeverTakesTheFocusIsGivenUpAfterTheWatchdogTime) {
+    World world;
     BootAndWait(world);
-    int callbacks = 0;
-    KorvoSDKManager::Instance()->PlayInterstitialAd("stage_over", [&] { ++callbacks; });
-    world.Frames(2);
-    world.Engine().SetApplicationFocus(false);
-    static_cast<engine::FixedStepDriver&>(world.Engine().Driver()).AdvanceRealtime(130);  // away, no frames
-    EXPECT_EQ(callbacks, 0);
-    world.Engine().SetApplicationFocus(true);
-    EXPECT_EQ(callbacks, 1);
-    world.Seconds(1);
-    EXPECT_EQ(callbacks, 1);
+    // Nothing answers the show: the native class is gone.
+    engine::Service<engine::platform::AndroidBridge>::Get().UnregisterClass("com.korvo.nimbus.NBSDKManager");
+    engine::LogCapture log;
+    std::vector<game::sdk::KorvoIntersitialStatus> got;
+    game::sdk::KorvoSDKAdapter::Instance()->ShowIntersitial(
+        [&](game::sdk::KorvoIntersitialStatus s) { got.push_back(s); });
+    world.Seconds(119);
+    EXPECT_TRUE(got.empty());
+    world.Seconds(2);
+    EXPECT_EQ(got, std::vector<game::sdk::KorvoIntersitialStatus>{game::sdk::KorvoIntersitialStatus::FAIL});
+    EXPECT_EQ(log.Count("neither took the focus nor sent a close or a failure within 120 s"), 1u);
 }
 
 TEST(AdFlow, AnAdRequestBeforeTheSdkStartedIsAnsweredAsNotReady) {

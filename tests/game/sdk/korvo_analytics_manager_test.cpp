@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "game/sdk/korvo_stage_common_event.h"
+#include "game/sdk/sdk_settings.h"
 #include "tests/game/sdk/sdk_test_world.h"
 
 using game::sdk::EventParams;
@@ -46,6 +47,40 @@ TEST(KorvoAnalytics, LogTypeFlagsChooseTheServicesAndTheirEventNames) {
     EXPECT_TRUE(
         log.Contains("[KorvoAnalyticsManager] LogEvent, logType : Tenjin , eventName next_day_login label:"));
     EXPECT_TRUE(world.Events("umeng").empty());
+}
+
+// Tenjin events go through the client that Tenjin hands out for the key of sdk-settings.json.
+TEST(KorvoAnalytics, TenjinEventsGoThroughTheClientOfTheSettingsKey) {
+    struct KeyedClients final : game::sdk::AnalyticsService {
+        std::vector<std::pair<std::string, std::string>> sent;  // key, event
+        struct Keyed final : game::sdk::AnalyticsService {
+            KeyedClients* owner = nullptr;
+            std::string key;
+            void Send(std::string_view event, const EventParams&) override {
+                owner->sent.emplace_back(key, std::string(event));
+            }
+        } instance;
+        void Send(std::string_view event, const EventParams&) override {
+            sent.emplace_back("", std::string(event));
+        }
+        AnalyticsService& GetInstance(std::string_view apiKey) override {
+            instance.owner = this;
+            instance.key = apiKey;
+            return instance;
+        }
+    };
+    sdk_test::World world;
+    auto settings = game::sdk::SdkSettings::Parse(R"({"tenjinKey":"TJ-KEY-42"})");
+    ASSERT_TRUE(settings.ok());
+    engine::Service<game::sdk::SdkSettings>::Get() = *settings;
+    auto clients = std::make_unique<KeyedClients>();
+    KeyedClients& tenjin = *clients;
+    engine::Service<game::sdk::AnalyticsServices>::Get().tenjin = std::move(clients);
+    engine::LogCapture log;
+    KorvoAnalyticsManager::Instance()->LogEvent(KorvoLogType::Tenjin, "new_user_pass_level");
+    EXPECT_EQ(tenjin.sent,
+              (std::vector<std::pair<std::string, std::string>>{{"TJ-KEY-42", "new_user_pass_level"}}));
+    EXPECT_FALSE(log.Contains("TJ-KEY-42")) << "keys stay out of the log";
 }
 
 TEST(KorvoAnalytics, UmengFormsDropEventsWithEmptyParts) {

@@ -3,6 +3,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/url_opener.h"
+#include "game/sdk/korvo_ad_manager.h"
 #include "game/sdk/korvo_utils.h"
 #include "game/sdk/korvo_utils_inner.h"
 #include "game/sdk/kv_tools.h"
@@ -99,16 +100,21 @@ TEST(LoginLifecycle, ThePlayerIsNewForTwentyFourHoursAfterTheFirstStart) {
     }
 }
 
-TEST(LoginLifecycle, ACorruptFirstLoginTimeIsLoggedAsCorruptionAndThePlayerIsNotNew) {
+// A first-login time that does not read back counts as no first start recorded: the player is new,
+// and what a new player's first ad does (the conversion value) still happens.
+TEST(LoginLifecycle, ACorruptFirstLoginTimeIsLoggedAndThePlayerCountsAsNew) {
     sdk_test::World world;
     EXPECT_TRUE(KorvoUtils::isNewUser());  // nothing recorded yet
     EXPECT_EQ(KorvoUtils::GetDateTimeFromPrefs("FirstLoginTime").value(),
               (engine::LocalDateTime{.year = 1990, .month = 1, .day = 1}));
     world.Prefs().SetString("Korvo_FirstLoginTime", "3/1/2027 10:00:00 AM");
     engine::LogCapture log;
-    EXPECT_FALSE(KorvoUtils::isNewUser());
+    EXPECT_TRUE(KorvoUtils::isNewUser());
     EXPECT_TRUE(log.Contains("store corruption"));
     EXPECT_FALSE(KorvoUtils::GetDateTimeFromPrefs("FirstLoginTime").ok());
+    game::sdk::KorvoAdManager::Instance()->CheckIn24UploadToConversionValue();
+    EXPECT_TRUE(log.Contains("UpdateConversionValue 000011"));
+    EXPECT_EQ(world.Prefs().GetInt("Korvo_Has24UploadToConversionValue"), 1);
     EXPECT_EQ(world.Prefs().GetString("Korvo_FirstLoginTime"),
               "3/1/2027 10:00:00 AM");  // left for inspection
 }

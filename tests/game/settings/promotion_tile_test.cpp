@@ -1,6 +1,6 @@
 // The promotion tile in the settings panel: its poster until the promoted game's animation has
-// arrived, the animation once it has. The address is the remote value OurNewAppGifURL, set here to
-// a server on loopback.
+// arrived, the animation once it has. The address is the remote value OurNewAppGifURL: the build's
+// default (our own GIF among the game's files), or a server on loopback.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -35,23 +35,24 @@ TEST(PromotionTile, PlaysTheServedAnimationAndKeepsItsPosterWhenTheDownloadFails
     server.Add("/plumwick.gif", drawfix_test::LocalHttpServer::Body(200, gif));
     server.Add("/broken.gif", drawfix_test::LocalHttpServer::Body(200, gif.substr(0, gif.size() / 3)));
     struct Case {
-        const char* path;
+        const char* path;  // on the server; nullptr: the build's default address
         bool plays;
         const char* logged;
     };
     const Case cases[] = {
+        {nullptr, true, ""},
         {"/plumwick.gif", true, ""},
         {"/missing.gif", false, "File load error."},  // the server answers 404
         {"/broken.gif", false, "Gif texture get error."},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.path);
+        SCOPED_TRACE(c.path ? c.path : "the default address");
         game_test::World world;
         ASSERT_TRUE(world.Ok());
         world.StartGame();
         auto* store = game::services::RemoteConfigDataStore::Instance();
         ASSERT_NE(store, nullptr);
-        store->OurNewAppGifURL.Value = server.Url(c.path);
+        if (c.path) store->OurNewAppGifURL.Value = server.Url(c.path);
         auto* clip = world.Engine().FindObjectOfType<OurGamesVideoClip>(true);
         ASSERT_NE(clip, nullptr);
         auto* image = clip->Owner().FindChild("Gif")->GetComponent<engine::ui::RawImage>();

@@ -1,6 +1,8 @@
 // The settings panel inside the game scene, driven by pointer taps as a player would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/platform/url_opener.h"
 #include "game/settings/settings_panel.h"
 #include "game/values/player_values.h"
@@ -36,6 +38,48 @@ TEST(SettingsScene, TheFollowLinkPaysOnceAndItsBadgeGoes) {
         engine::Service<engine::platform::UrlOpener>::TryGet());
     ASSERT_NE(opener, nullptr);
     EXPECT_EQ(opener->Opened().size(), 2u);
+}
+
+// The box, in canvas units, round an object's rectangle and those of its children (labels under
+// buttons included).
+struct Box {
+    float left = 1e9f, bottom = 1e9f, right = -1e9f, top = -1e9f;
+    bool Overlaps(const Box& o) const {
+        return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
+    }
+};
+Box BoundsOf(const engine::SceneObject& object) {
+    Box b;
+    for (const engine::ui::UiRect* r : object.GetComponentsInChildren<engine::ui::UiRect>(true))
+        for (const engine::ui::Vec3& c : r->WorldCorners()) {
+            b.left = std::min(b.left, c.x), b.right = std::max(b.right, c.x);
+            b.bottom = std::min(b.bottom, c.y), b.top = std::max(b.top, c.y);
+        }
+    return b;
+}
+
+TEST(SettingsScene, TheOfflineWarningCoversNothingThePlayerNeeds) {
+    game_test::World world;
+    ASSERT_TRUE(world.Ok());
+    auto& manager = world.StartGame();
+    auto* warning = world.Engine().FindObject("NetworkWarning", true);
+    ASSERT_NE(warning, nullptr);
+    const Box shown = BoundsOf(*warning);
+    // Everything of the stage screen a player looks at or taps, shown or not yet shown.
+    for (const char* name :
+         {"DayText", "CoinIcon", "TotalCoinText", "HintBtn", "HintBtnHead", "PresentProgress", "Card",
+          "BtnNext", "StageListOpenBtn", "SettingsOpenBtn", "CollectionOpenBtn", "RoomOpenBtn"}) {
+        SCOPED_TRACE(name);
+        auto* object = world.Engine().FindObject(name, true);
+        ASSERT_NE(object, nullptr);
+        EXPECT_FALSE(shown.Overlaps(BoundsOf(*object)));
+    }
+    const auto model = manager.CurrentImageSetModel();
+    for (const auto* caption : {model.TelopBefore.Get(), model.TelopAfter.Get()}) {
+        ASSERT_NE(caption, nullptr);
+        EXPECT_FALSE(shown.Overlaps(BoundsOf(*caption))) << caption->Name();
+    }
+    EXPECT_GE(shown.bottom, 0);  // on the screen
 }
 
 }  // namespace

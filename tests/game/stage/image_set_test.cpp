@@ -1,6 +1,13 @@
 // Picture sets: paths by stage id, the switch between stages and to the solved state.
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "engine/render/font_library.h"
+#include "engine/render/render_system.h"
 #include "game/stage/path_generator.h"
 #include "tests/game/scenes/game_test_world.h"
 
@@ -74,3 +81,63 @@ TEST(ImageSet, TheAnswerAreaIsTransparentAndTheAnswerLineWaitsForTheHint) {
 }
 
 }  // namespace
+
+namespace card_shape {
+
+// The card's four corners (60 units square each, border and rounded face) as drawn now, at half size.
+std::vector<std::uint32_t> CardCorners(cairo_surface_t* frame) {
+    cairo_surface_flush(frame);
+    const unsigned char* data = cairo_image_surface_get_data(frame);
+    const int stride = cairo_image_surface_get_stride(frame);
+    std::vector<std::uint32_t> out;
+    for (const float cx : {20.0f, 1000.0f})
+        for (const float cy : {600.0f, 1580.0f})
+            for (int y = 0; y < 30; ++y)
+                for (int x = 0; x < 30; ++x) {
+                    const int px = static_cast<int>(cx / 2) + x,
+                              py = static_cast<int>((1920 - cy - 60) / 2) + y;
+                    out.push_back(reinterpret_cast<const std::uint32_t*>(data + py * stride)[px]);
+                }
+    return out;
+}
+
+// How many corner pixels differ by more than a shade between two drawings.
+int Differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+    int n = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        for (int shift : {0, 8, 16})
+            if (std::abs(static_cast<int>((a[i] >> shift) & 0xFF) -
+                         static_cast<int>((b[i] >> shift) & 0xFF)) > 24) {
+                ++n;
+                break;
+            }
+    return n;
+}
+
+// Stages 1 and 3 show an animated picture on a backdrop before they are solved and a still one
+// after: the card keeps its shape, rounded inner corners and all, through the change.
+TEST(ImageSet, TheCardLooksTheSameBeforeAndAfterAnAnimatedStageIsSolved) {
+    for (const int cleared : {0, 2}) {
+        SCOPED_TRACE(cleared + 1);
+        game_test::World world({.clearedLevel = cleared});
+        ASSERT_TRUE(world.Ok());
+        engine::render::FontLibrary fonts;
+        auto& render = engine::Service<engine::render::RenderSystem>::Emplace(fonts, 540, 960);
+        render.Attach(world.Engine());
+        auto& m = world.StartGame();
+        ASSERT_TRUE(m.CurrentImageSet()->_gifParent.Get());
+        world.Engine().StepFrames(5);
+        const auto before = CardCorners(render.GetRenderer().Frame());
+        world.DrawAnswer();
+        ASSERT_TRUE(m.isSucceeded);
+        world.Engine().StepSeconds(1.2);
+        world.DismissPopUps();            // level 3 offers a pen skin
+        world.Engine().StepSeconds(1.5);  // the crackers have settled
+        const auto after = CardCorners(render.GetRenderer().Frame());
+        EXPECT_EQ(Differing(before, after), 0);
+        render.Detach();
+        engine::Service<engine::render::RenderSystem>::Uninstall();
+    }
+}
+
+}  // namespace card_shape

@@ -1,7 +1,10 @@
 // The stage controller in the real game scene, driven by real pointer strokes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/log.h"
+#include "game/presentation/stage_flip.h"
 #include "game/progression/total_coin_observer.h"
 #include "game/services/remote_config_data_store.h"
 #include "game/values/player_values.h"
@@ -43,6 +46,31 @@ TEST(StageManager, LevelFourShowsTheHintMarkerAndIsTheLastFreeHint) {
     m._btnHint->_btnHint->Click();
     EXPECT_TRUE(Active(m.CurrentImageSet()->_answerLine));
     EXPECT_FALSE(Active(m._btnHint));
+}
+
+// The level-4 marker is the hint button's: it goes whenever the button goes, and never reaches level 5.
+TEST(StageManager, TheFreeMarkerGoesWithTheHintButton) {
+    game_test::World world({.clearedLevel = 3});
+    ASSERT_TRUE(world.Ok());
+    StageManager& m = world.StartGame();
+    ASSERT_TRUE(Active(m._hintBtnHead));
+    m._btnHint->_btnHint->Click();  // the free hint: the button hides
+    EXPECT_FALSE(Active(m._btnHint));
+    EXPECT_FALSE(Active(m._hintBtnHead));
+    m.Init(4);
+    ASSERT_TRUE(Active(m._hintBtnHead));
+    world.DrawAnswer();
+    ASSERT_TRUE(m.isSucceeded);
+    EXPECT_FALSE(Active(m._hintBtnHead));
+    ASSERT_TRUE(world.Until([&] { return Active(m._btnNext); }, 3));
+    const auto p = m._btnNext->Rect().Position();
+    world.Pointer().Tap({p.x, p.y});
+    ASSERT_TRUE(world.Until([&] { return m._currentLevel == 5 && !m.isSucceeded; }, 60));
+    for (int f = 0; f < 120; ++f) {  // the page turn into level 5
+        ASSERT_FALSE(Active(m._hintBtnHead)) << "frame " << f;
+        world.Engine().Step();
+    }
+    EXPECT_TRUE(Active(m._btnHint));
 }
 
 TEST(StageManager, FromLevelFiveTheHintNeedsAGrantedRewardedVideo) {
@@ -216,3 +244,113 @@ TEST(StageManager, ALevelWhoseIdHasNoEntryWarnsOnceWithTheStageShownInstead) {
 }
 
 }  // namespace
+
+namespace moving_on {
+
+// A recording of the move from level 1 to level 2: Next tapped (press and release a frame apart),
+// then a second press on Next ten frames later, released at `release` frames after the tap. The
+// result is what the replay of that recording leaves: the balance and the stage_start lines.
+struct MoveOn {
+    int coins = 0;
+    std::size_t level2Starts = 0;
+    int turnEndFrame = -1;  // first frame after the tap with the page turn over
+};
+
+MoveOn PlayMoveOn(int release, int frames = 400) {
+    game_test::World world;
+    MoveOn out;
+    if (!world.Ok()) return out;
+    engine::LogCapture log;
+    StageManager& m = world.StartGame();
+    world.DrawAnswer();
+    world.Until([&] { return Active(m._btnNext); }, 3);
+    auto& events = world.Ui().Events();
+    const auto at =
+        world.Ui().WorldToScreen({m._btnNext->Rect().Position().x, m._btnNext->Rect().Position().y});
+    auto push = [&](engine::ui::PointerAction a) {
+        events.Push({.action = a, .pointerId = 0, .position = at, .scrollDelta = {}});
+    };
+    auto* flip = world.Engine().FindObjectOfType<game::presentation::StageFlip>(true);
+    bool turned = false;
+    for (int f = 0; f < frames; ++f) {
+        if (f == 0) push(engine::ui::PointerAction::Down);
+        if (f == 1) push(engine::ui::PointerAction::Up);
+        if (f == 10) push(engine::ui::PointerAction::Down);
+        if (f == release) push(engine::ui::PointerAction::Up);
+        world.Engine().Step();
+        if (flip && flip->isFlipping) turned = true;
+        if (turned && out.turnEndFrame < 0 && !flip->isFlipping) out.turnEndFrame = f;
+    }
+    out.coins = game::values::TotalCoin::Value();
+    out.level2Starts = log.Count("stage_start ->  (Key = stage_level, Value = 2 )");
+    return out;
+}
+
+TEST(StageManager, APressDuringTheMoveOnNeitherPaysNorStartsTheLevelTwice) {
+    const MoveOn probe = PlayMoveOn(-1);
+    ASSERT_EQ(probe.coins, 10);
+    ASSERT_EQ(probe.level2Starts, 1u);
+    ASSERT_GT(probe.turnEndFrame, 100) << "the flight, the pause after it and the turn take seconds";
+    // Every release frame from the second press to a few frames past the end of the turn.
+    for (int release = 11; release <= probe.turnEndFrame + 3; ++release) {
+        const MoveOn r = PlayMoveOn(release, probe.turnEndFrame + 10);
+        EXPECT_EQ(r.coins, 10) << "released " << release << " frames after the tap";
+        EXPECT_EQ(r.level2Starts, 1u) << "released " << release << " frames after the tap";
+    }
+}
+
+TEST(StageManager, ThePageTurnTakesTapsAndStrokesUntilItIsOver) {
+    game_test::World world;
+    ASSERT_TRUE(world.Ok());
+    engine::LogCapture log;
+    StageManager& m = world.StartGame();
+    world.DrawAnswer();
+    world.Until([&] { return Active(m._btnNext); }, 3);
+    const auto p = m._btnNext->Rect().Position();
+    world.Pointer().Tap({p.x, p.y});
+    auto* flip = world.Engine().FindObjectOfType<game::presentation::StageFlip>(true);
+    ASSERT_TRUE(flip);
+    // Level 2 is set up beneath the captured page while the page is still turning.
+    ASSERT_TRUE(world.Until([&] { return m._currentLevel == 2 && !m.isSucceeded; }, 5));
+    ASSERT_TRUE(flip->isFlipping);
+    world.DrawAnswer();
+    const auto h = m._btnHint->_btnHint->Rect().Position();
+    world.Pointer().Tap({h.x, h.y});
+    ASSERT_TRUE(flip->isFlipping) << "the stroke and the tap fell within the turn";
+    ASSERT_TRUE(world.Until([&] { return !flip->isFlipping; }, 5));
+    EXPECT_FALSE(m.isSucceeded);
+    EXPECT_EQ(log.Count("stage_draw"), 1u) << "only level 1's stroke reached the stage";
+    EXPECT_FALSE(Active(m.CurrentImageSet()->_answerLine));
+    EXPECT_TRUE(Active(m._btnHint));
+    // After the turn the same stroke plays as usual.
+    world.DrawAnswer();
+    EXPECT_TRUE(m.isSucceeded);
+}
+
+// The turning page is clipped below the top bar, so the day, coins, hint and gift bar there are the
+// next level's all through the turn, and it covers the whole card.
+TEST(StageManager, ThePageTurnLeavesTheTopBarToTheNextLevel) {
+    game_test::World world;
+    ASSERT_TRUE(world.Ok());
+    world.StartGame();
+    auto bottom = [&](const char* name) {
+        float y = 1e9f;
+        for (const auto& c :
+             world.Engine().FindObject(name, true)->GetComponent<engine::ui::UiRect>()->WorldCorners())
+            y = std::min(y, c.y);
+        return y;
+    };
+    auto top = [&](const char* name) {
+        float y = -1e9f;
+        for (const auto& c :
+             world.Engine().FindObject(name, true)->GetComponent<engine::ui::UiRect>()->WorldCorners())
+            y = std::max(y, c.y);
+        return y;
+    };
+    const float pageTop = top("PageArea");
+    for (const char* name : {"DayText", "TotalCoinText", "CoinIcon", "HintBtn", "PresentProgress"})
+        EXPECT_GE(bottom(name), pageTop) << name;
+    EXPECT_GE(pageTop, top("Card"));
+}
+
+}  // namespace moving_on
