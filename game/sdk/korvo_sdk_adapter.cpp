@@ -268,7 +268,8 @@ KorvoShowWatchdog* KorvoShowWatchdog::GetInstance() {
 
 void KorvoShowWatchdog::Arm(KorvoSDKAdapter::ShowKind kind) {
     Watch& w = _watch[Index(kind)];
-    w = Watch{.armed = true};
+    w = Watch{};
+    w.armed = true;
     // The ad's screen has yet to come up and take the focus; without focus it has come up already.
     if (GetEngine().HasFocus())
         w.deadline = GetEngine().Driver().RealtimeSeconds() + SdkSettings::Current().showWatchdogSeconds;

@@ -20,7 +20,8 @@ struct Harness {
                            .post =
                                [this](const std::string& m, const std::string& t) {
                                    posted.push_back(engine::Format("t={} {}({})", now, m, t));
-                               }}) {}
+                               },
+                           .cover = nullptr}) {}
     void Call(const char* method) { ASSERT_TRUE(network.CallStatic(method, {}).ok()) << method; }
     bool Ask(const char* method) { return std::get<bool>(*network.CallStatic(method, {})); }
     void Run(double until) {

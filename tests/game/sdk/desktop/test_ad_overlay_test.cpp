@@ -21,7 +21,8 @@ TEST(TestAdOverlay, ShowsTheCardWithACountdownAndACloseControlAfterIt) {
     auto network = std::make_shared<TestAdNetwork>(
         config,
         TestAdNetwork::Clock{.realSeconds = [&] { return engine->Driver().RealtimeSeconds(); },
-                             .post = [&](const std::string& m, const std::string&) { posted.push_back(m); }});
+                             .post = [&](const std::string& m, const std::string&) { posted.push_back(m); },
+                             .cover = nullptr});
     network->SetClosesByItself(false);
     engine::SceneObject& host = engine->CreateObject("TestAdNetwork");
     host.AddComponent<game::sdk::desktop::TestAdNetworkPump>().network = network;
