@@ -2,7 +2,7 @@
 # machine needs nothing but these commands. `make test` builds everything three times (plain,
 # sanitizers, fuzzers) and must stay well under half an hour on two cores: the plain build carries
 # no debug information and no benchmarks, which takes a third off its compile time.
-.PHONY: play test build bench setup
+.PHONY: play test build bench setup setup-arm64 test-arm64
 
 CMAKE_FLAGS := -G Ninja
 ifneq ($(CI),)
@@ -31,6 +31,17 @@ test: build
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
 	@scripts/run-fuzzers build-fuzz $(FUZZ_SECONDS)
+
+# The same tests built for 64-bit ARM Linux and run under qemu's user-mode emulation, in a build
+# folder of their own: the processor a phone has, on this machine.
+setup-arm64:
+	@scripts/setup --arm64
+
+test-arm64: setup-arm64
+	@cmake -S . -B build-arm64 $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DDRAWFIX_BENCH=OFF >/dev/null
+	@cmake --build build-arm64 -j $(JOBS)
+	cd build-arm64 && ctest --output-on-failure -j $(JOBS)
 
 bench: setup
 	@cmake -S . -B build-release $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release >/dev/null
