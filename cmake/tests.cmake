@@ -61,7 +61,8 @@ foreach(dir IN LISTS TEST_DIRS)
     DRAWFIX_BINARY="${DRAWFIX_RUN}")
   # One variable per property: the discovered tests' properties lose everything after a ';', and
   # without the dummy audio driver the tests would open the machine's real sound card.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
+  # The program's name as a label lets `ctest -L` run some programs of a build that has only those.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS ${name}
     ENVIRONMENT "SDL_VIDEODRIVER=dummy" ENVIRONMENT_MODIFICATION "SDL_AUDIODRIVER=set:dummy")
 endforeach()
 
