@@ -213,8 +213,8 @@ inline void Spread(__m128i fixed, __m128i& lo, __m128i& hi) {
 // NEON, with the SSE2 path's lanes: two pixels per register, 16 bits a channel.
 inline uint16x8_t Mix(uint16x8_t p, uint16x8_t q, uint16x8_t w) {
     // (q - p) * w stays within 16 signed bits, and the rounding shift adds the half first.
-    const int16x8_t d = vmulq_s16(vsubq_s16(vreinterpretq_s16_u16(q), vreinterpretq_s16_u16(p)),
-                                  vreinterpretq_s16_u16(w));
+    const int16x8_t d =
+        vmulq_s16(vsubq_s16(vreinterpretq_s16_u16(q), vreinterpretq_s16_u16(p)), vreinterpretq_s16_u16(w));
     return vreinterpretq_u16_s16(vaddq_s16(vreinterpretq_s16_u16(p), vrshrq_n_s16(d, WEIGHT_BITS)));
 }
 

@@ -278,7 +278,8 @@ TEST(Nrbf, SpellsItsIntegersLengthsAndTextTheSameOnEveryHost) {
 
     EXPECT_EQ(EncodeBase64(Bytes{0xff, 0xfe, 0x80}), "//6A");
     EXPECT_EQ(DecodeBase64("//6A").value(), (Bytes{0xff, 0xfe, 0x80}));
-    Result<std::vector<std::uint8_t>> high = DecodeBase64("AA\xe9" "A");
+    const std::string withHighByte = std::string("AA") + '\xe9' + 'A';
+    Result<std::vector<std::uint8_t>> high = DecodeBase64(withHighByte);
     ASSERT_FALSE(high);
     EXPECT_NE(high.error().find("byte 0xe9 at position 2"), std::string::npos) << high.error();
 }

@@ -15,9 +15,12 @@ constexpr BlitSteps ALL_STEPS[] = {BlitSteps::Widest, BlitSteps::Narrow, BlitSte
 
 const char* Describe(BlitSteps steps) {
     switch (steps) {
-        case BlitSteps::Widest: return "the widest steps the processor has";
-        case BlitSteps::Narrow: return "128-bit steps";
-        case BlitSteps::Scalar: return "one pixel at a time";
+        case BlitSteps::Widest:
+            return "the widest steps the processor has";
+        case BlitSteps::Narrow:
+            return "128-bit steps";
+        case BlitSteps::Scalar:
+            return "one pixel at a time";
     }
     return "";
 }
@@ -152,10 +155,9 @@ TEST(TurnedBlit, PaintsWhatCairosBilinearPaintPaints) {
 std::vector<std::uint32_t> IntegerPicture(int w, int h) {
     std::vector<std::uint32_t> p(static_cast<std::size_t>(w) * h, 0);
     const auto put = [&](int x, int y, int a, int r, int g, int b) {  // premultiplies
-        p[static_cast<std::size_t>(y) * w + x] = static_cast<std::uint32_t>(a) << 24 |
-                                                 static_cast<std::uint32_t>(r * a / 255) << 16 |
-                                                 static_cast<std::uint32_t>(g * a / 255) << 8 |
-                                                 static_cast<std::uint32_t>(b * a / 255);
+        p[static_cast<std::size_t>(y) * w + x] =
+            static_cast<std::uint32_t>(a) << 24 | static_cast<std::uint32_t>(r * a / 255) << 16 |
+            static_cast<std::uint32_t>(g * a / 255) << 8 | static_cast<std::uint32_t>(b * a / 255);
     };
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
@@ -185,14 +187,14 @@ TEST(TurnedBlit, EveryPathPaintsTheBytesOfTheGoldenDrawnOnX86) {
     };
     const PixelRect tile{0, 0, TW, TH};
     const Case cases[] = {
-        {840.0 / 841, 41.0 / 841, 1.0, 255, tile},     // a stage layer's sway
-        {840.0 / 841, -41.0 / 841, 1.0, 115, tile},    // the other way, faded
-        {4.0 / 5, 3.0 / 5, 1.0, 255, tile},            // a strong turn
-        {0, 1, 1.0, 255, tile},                        // a quarter turn
-        {12.0 / 13, 5.0 / 13, 1.7, 255, tile},         // turned and enlarged
-        {12.0 / 13, -5.0 / 13, 0.45, 204, tile},       // turned and shrunk, faded
+        {840.0 / 841, 41.0 / 841, 1.0, 255, tile},               // a stage layer's sway
+        {840.0 / 841, -41.0 / 841, 1.0, 115, tile},              // the other way, faded
+        {4.0 / 5, 3.0 / 5, 1.0, 255, tile},                      // a strong turn
+        {0, 1, 1.0, 255, tile},                                  // a quarter turn
+        {12.0 / 13, 5.0 / 13, 1.7, 255, tile},                   // turned and enlarged
+        {12.0 / 13, -5.0 / 13, 0.45, 204, tile},                 // turned and shrunk, faded
         {840.0 / 841, 41.0 / 841, 1.0, 255, {37, 21, 101, 90}},  // inside a damaged rectangle
-        {20.0 / 29, 21.0 / 29, 1.2, 255, tile},        // enlarged over the tile's edges
+        {20.0 / 29, 21.0 / 29, 1.2, 255, tile},                  // enlarged over the tile's edges
     };
     cairo_surface_t* frames[3];
     for (int k = 0; k < 3; ++k) {
@@ -215,7 +217,10 @@ TEST(TurnedBlit, EveryPathPaintsTheBytesOfTheGoldenDrawnOnX86) {
                               PW / 2.0 - (c.c * cx + c.s * cy) / c.scale,
                               PH / 2.0 - (c.c * cy - c.s * cx) / c.scale);
             const PixelRect clip{ox + c.clip.x0, oy + c.clip.y0, ox + c.clip.x1, oy + c.clip.y1};
-            const TurnedSource source{.pixels = picture.data(), .width = PW, .height = PH, .stride = PW,
+            const TurnedSource source{.pixels = picture.data(),
+                                      .width = PW,
+                                      .height = PH,
+                                      .stride = PW,
                                       .content = i % 2 ? &content : nullptr};
             ASSERT_TRUE(BlitTurned(pixels, stride, clip, source, toSource, c.alpha, steps));
         }
