@@ -3,6 +3,20 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
+# In a cross build CMake runs the test programs through the emulator itself, but the scripts and
+# the tests that start drawfix as a child process exec it directly, which the kernel cannot do for
+# another processor's binary without a binfmt handler: they get a small script that runs it through
+# the emulator instead.
+if(CMAKE_CROSSCOMPILING_EMULATOR)
+  list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " emulator)
+  set(DRAWFIX_RUN ${CMAKE_BINARY_DIR}/drawfix-emulated)
+  file(GENERATE OUTPUT ${DRAWFIX_RUN}
+    CONTENT "#!/bin/sh\nexec ${emulator} \"$<TARGET_FILE:drawfix>\" \"$@\"\n"
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+else()
+  set(DRAWFIX_RUN $<TARGET_FILE:drawfix>)
+endif()
+
 file(GLOB_RECURSE TEST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*_test.cpp)
 set(TEST_DIRS "")
 foreach(src IN LISTS TEST_SOURCES)
@@ -44,10 +58,11 @@ foreach(dir IN LISTS TEST_DIRS)
     DRAWFIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     DRAWFIX_TEST_DIR="${dir}"
     DRAWFIX_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
-    DRAWFIX_BINARY="$<TARGET_FILE:drawfix>")
+    DRAWFIX_BINARY="${DRAWFIX_RUN}")
   # One variable per property: the discovered tests' properties lose everything after a ';', and
   # without the dummy audio driver the tests would open the machine's real sound card.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
+  # The program's name as a label lets `ctest -L` run some programs of a build that has only those.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS ${name}
     ENVIRONMENT "SDL_VIDEODRIVER=dummy" ENVIRONMENT_MODIFICATION "SDL_AUDIODRIVER=set:dummy")
 endforeach()
 
@@ -55,14 +70,15 @@ endforeach()
 file(GLOB CLI_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/cli/*.sh)
 foreach(script IN LISTS CLI_TESTS)
   get_filename_component(stem ${script} NAME_WE)
-  add_test(NAME cli.${stem} COMMAND bash ${script} $<TARGET_FILE:drawfix>)
+  add_test(NAME cli.${stem} COMMAND bash ${script} ${DRAWFIX_RUN})
   set_tests_properties(cli.${stem} PROPERTIES TIMEOUT 600
     ENVIRONMENT "DRAWFIX_SOURCE_DIR=${PROJECT_SOURCE_DIR};DRAWFIX_FIXTURES_DIR=${PROJECT_SOURCE_DIR}/tests/fixtures")
 endforeach()
 
 # Every stage of the tree's content played through the game's own scoring: the hand-drawn answers
-# must pass and the wrong shapes be refused (drawfix stages validate, exit 1 on any failure).
-add_test(NAME content.validate COMMAND $<TARGET_FILE:drawfix> stages validate)
+# must pass and the wrong shapes be refused (drawfix stages validate, exit 1 on any failure). The
+# command names the target, so that a cross build runs it through the emulator.
+add_test(NAME content.validate COMMAND drawfix stages validate)
 set_tests_properties(content.validate PROPERTIES TIMEOUT 600
   ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;DRAWFIX_CONTENT_DIR=${PROJECT_SOURCE_DIR}/content")
 
@@ -78,8 +94,8 @@ if(NOT DRAWFIX_SANITIZE)
 endif()
 
 # The content tools (stage checker, clip-art deriver) have their own Python tests. They do not
-# depend on the build, so one run in the plain build is enough.
-if(NOT DRAWFIX_SANITIZE)
+# depend on the build, so one run in the plain build is enough (and none in a cross build).
+if(NOT DRAWFIX_SANITIZE AND NOT CMAKE_CROSSCOMPILING)
   add_test(NAME content.tools
     COMMAND /usr/bin/python3 -m unittest discover -s ${PROJECT_SOURCE_DIR}/tools/content -p "test_*.py")
   set_tests_properties(content.tools PROPERTIES TIMEOUT 120)

@@ -10,6 +10,11 @@
 namespace engine {
 namespace {
 
+// Moments reach the C library as time_t. A 32-bit one ends in January 2038, within the dates
+// --now and the reminders accept, and would wrap silently; 32-bit Android has no 64-bit time_t
+// to switch to, so such a build must stop here rather than misdate.
+static_assert(sizeof(std::time_t) >= 8, "the wall clock needs a 64-bit time_t");
+
 bool IsLeap(int y) {
     return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
 }

@@ -11,6 +11,10 @@
 //
 // Weights have 7 bits, as pixman's bilinear filter has, and the result is composited OVER the
 // frame, so a turned picture looks as it did when Cairo painted it (within a level or two).
+//
+// Every path does the same integer arithmetic: the plain C++ one, pixel by pixel on whole 32-bit
+// pixels (so it holds on any byte order); SSE2 and NEON four pixels at a time and AVX2 eight, on
+// byte lanes in little-endian order. They paint the same bytes, which the tests hold them to.
 #include "engine/render/turned_blit.h"
 
 #include <algorithm>
@@ -18,6 +22,11 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#define TURNED_BLIT_NARROW 1
+#elif defined(__aarch64__) && defined(__ARM_NEON) && defined(__BYTE_ORDER__) && \
+    __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#include <arm_neon.h>
+#define TURNED_BLIT_NARROW 1
 #endif
 #if defined(__SSE2__) && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
@@ -78,6 +87,45 @@ bool ChunkHasContent(const ContentMap& map, std::int32_t ua, std::int32_t ub, st
         for (int tx = tx0; tx <= tx1; ++tx)
             if (map.TileHasContent(tx, ty)) return true;
     return false;
+}
+
+// One pixel from its four taps, and alpha (0..255) applied.
+inline std::uint32_t OneScalar(std::uint32_t tl, std::uint32_t tr, std::uint32_t bl, std::uint32_t br, int fx,
+                               int fy, int alpha) {
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const auto ch = [shift](std::uint32_t p) { return static_cast<int>((p >> shift) & 0xff); };
+        const auto mix = [](int p, int q, int w) {
+            return p + (((q - p) * w + WEIGHT_ONE / 2) >> WEIGHT_BITS);
+        };
+        int v = mix(mix(ch(tl), ch(tr), fx), mix(ch(bl), ch(br), fx), fy);
+        if (alpha < 255) {
+            const int t = v * alpha + 128;
+            v = (t + (t >> 8)) >> 8;
+        }
+        out |= static_cast<std::uint32_t>(std::clamp(v, 0, 255)) << shift;
+    }
+    return out;
+}
+
+// A finished pixel OVER the frame's.
+inline void PutScalar(std::uint32_t* dst, std::uint32_t s) {
+    if (s == 0) return;
+    const int inverse = 255 - static_cast<int>(s >> 24);
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int t = static_cast<int>((*dst >> shift) & 0xff) * inverse + 128;
+        const int v = static_cast<int>((s >> shift) & 0xff) + ((t + (t >> 8)) >> 8);
+        out |= static_cast<std::uint32_t>(std::min(v, 255)) << shift;
+    }
+    *dst = out;
+}
+
+// The pixel whose top-left tap is p (inside the picture, with its right and lower neighbours).
+inline void PaintScalar(std::uint32_t* dst, const std::uint32_t* p, std::ptrdiff_t stride, std::int32_t u,
+                        std::int32_t v, int alpha) {
+    if ((p[0] | p[1] | p[stride] | p[stride + 1]) == 0) return;
+    PutScalar(dst, OneScalar(p[0], p[1], p[stride], p[stride + 1], Weight(u), Weight(v), alpha));
 }
 
 #if defined(__SSE2__)
@@ -160,36 +208,59 @@ inline void Spread(__m128i fixed, __m128i& lo, __m128i& hi) {
     hi = _mm_unpackhi_epi32(w, w);
 }
 
-#else
+#elif defined(TURNED_BLIT_NARROW)
 
-inline std::uint32_t One(std::uint32_t tl, std::uint32_t tr, std::uint32_t bl, std::uint32_t br, int fx,
-                         int fy, int alpha) {
-    std::uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const auto ch = [shift](std::uint32_t p) { return static_cast<int>((p >> shift) & 0xff); };
-        const auto mix = [](int p, int q, int w) {
-            return p + (((q - p) * w + WEIGHT_ONE / 2) >> WEIGHT_BITS);
-        };
-        int v = mix(mix(ch(tl), ch(tr), fx), mix(ch(bl), ch(br), fx), fy);
-        if (alpha < 255) {
-            const int t = v * alpha + 128;
-            v = (t + (t >> 8)) >> 8;
-        }
-        out |= static_cast<std::uint32_t>(std::clamp(v, 0, 255)) << shift;
-    }
-    return out;
+// NEON, with the SSE2 path's lanes: two pixels per register, 16 bits a channel.
+inline uint16x8_t Mix(uint16x8_t p, uint16x8_t q, uint16x8_t w) {
+    // (q - p) * w stays within 16 signed bits, and the rounding shift adds the half first.
+    const int16x8_t d =
+        vmulq_s16(vsubq_s16(vreinterpretq_s16_u16(q), vreinterpretq_s16_u16(p)), vreinterpretq_s16_u16(w));
+    return vreinterpretq_u16_s16(vaddq_s16(vreinterpretq_s16_u16(p), vrshrq_n_s16(d, WEIGHT_BITS)));
 }
 
-inline void Put(std::uint32_t* dst, std::uint32_t s) {
-    if (s == 0) return;
-    const int inverse = 255 - static_cast<int>(s >> 24);
-    std::uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const int t = static_cast<int>((*dst >> shift) & 0xff) * inverse + 128;
-        const int v = static_cast<int>((s >> shift) & 0xff) + ((t + (t >> 8)) >> 8);
-        out |= static_cast<std::uint32_t>(std::min(v, 255)) << shift;
+inline uint16x8_t Lerp(uint16x8_t a, uint16x8_t b, uint16x8_t c, uint16x8_t d, uint16x8_t wx, uint16x8_t wy) {
+    return Mix(Mix(a, b, wx), Mix(c, d, wx), wy);
+}
+
+// x * a / 255, rounded, for 16-bit lanes.
+inline uint16x8_t Scale255(uint16x8_t x, uint16x8_t a) {
+    const uint16x8_t t = vmlaq_u16(vdupq_n_u16(128), x, a);
+    return vshrq_n_u16(vsraq_n_u16(t, t, 8), 8);
+}
+
+// One 32-bit value per pixel (a weight, an alpha) repeated over that pixel's four channels:
+// (pixels 0, 1), (2, 3).
+inline void Spread(uint32x4_t values, uint16x8_t& lo, uint16x8_t& hi) {
+    const uint16x4_t four = vmovn_u32(values);
+    const uint16x8_t pairs = vcombine_u16(vzip1_u16(four, four), vzip2_u16(four, four));
+    lo = vzip1q_u16(pairs, pairs);
+    hi = vzip2q_u16(pairs, pairs);
+}
+
+inline uint16x8_t Low(uint32x4_t p) {
+    return vmovl_u8(vget_low_u8(vreinterpretq_u8_u32(p)));
+}
+inline uint16x8_t High(uint32x4_t p) {
+    return vmovl_u8(vget_high_u8(vreinterpretq_u8_u32(p)));
+}
+inline uint32x4_t Pack(uint16x8_t lo, uint16x8_t hi) {
+    return vreinterpretq_u32_u8(
+        vcombine_u8(vqmovun_s16(vreinterpretq_s16_u16(lo)), vqmovun_s16(vreinterpretq_s16_u16(hi))));
+}
+
+// Four finished pixels OVER the frame's: the transparent ones' work skipped, opaque ones stored.
+inline void Put(std::uint32_t* dst, uint32x4_t s) {
+    if (vmaxvq_u32(s) == 0) return;
+    const uint32x4_t alpha = vshrq_n_u32(s, 24);
+    if (vminvq_u32(alpha) == 255) {
+        vst1q_u32(dst, s);
+        return;
     }
-    *dst = out;
+    uint16x8_t aLo, aHi;
+    Spread(vsubq_u32(vdupq_n_u32(255), alpha), aLo, aHi);
+    const uint32x4_t d = vld1q_u32(dst);
+    const uint32x4_t under = Pack(Scale255(Low(d), aLo), Scale255(High(d), aHi));
+    vst1q_u32(dst, vreinterpretq_u32_u8(vqaddq_u8(vreinterpretq_u8_u32(s), vreinterpretq_u8_u32(under))));
 }
 
 #endif
@@ -202,21 +273,31 @@ struct Walk {
     bool fade = false;
 #if defined(__SSE2__)
     __m128i alpha16 = _mm_setzero_si128(), uSteps = _mm_setzero_si128(), vSteps = _mm_setzero_si128();
+#elif defined(TURNED_BLIT_NARROW)
+    uint16x8_t alpha16 = vdupq_n_u16(0);
+    int32x4_t uSteps = vdupq_n_s32(0), vSteps = vdupq_n_s32(0);
 #endif
 };
 
 // Paints count interior pixels from dst on, the first reading the source at fixed (u, v).
+void RunScalar(const Walk& w, std::uint32_t* dst, int count, std::int32_t u, std::int32_t v) {
+    const TurnedSource& source = w.source;
+    for (; count > 0; --count, ++dst, u += w.du, v += w.dv) {
+        const std::uint32_t* p =
+            source.pixels + static_cast<std::ptrdiff_t>(v >> FIXED_BITS) * source.stride + (u >> FIXED_BITS);
+        PaintScalar(dst, p, source.stride, u, v, w.alpha);
+    }
+}
+
+#if defined(__SSE2__)
+
+// The same four pixels at a time.
 void RunNarrow(const Walk& w, std::uint32_t* dst, int count, std::int32_t u, std::int32_t v) {
     const TurnedSource& source = w.source;
     const std::int32_t du = w.du, dv = w.dv;
-#if defined(__SSE2__)
     const __m128i alpha16 = w.alpha16, uSteps = w.uSteps, vSteps = w.vSteps;
     const bool fade = w.fade;
-#else
-    const int alpha = w.alpha;
-#endif
     int left = count;
-#if defined(__SSE2__)
     for (; left >= 4; left -= 4, dst += 4, u += 4 * du, v += 4 * dv) {
         const int iu = u >> FIXED_BITS, iv = v >> FIXED_BITS;
         const int ivEnd = (v + 3 * dv) >> FIXED_BITS;
@@ -274,19 +355,71 @@ void RunNarrow(const Walk& w, std::uint32_t* dst, int count, std::int32_t u, std
                 1);
         }
     }
-#endif
     for (; left > 0; --left, ++dst, u += du, v += dv) {
         const std::uint32_t* p =
             source.pixels + static_cast<std::ptrdiff_t>(v >> FIXED_BITS) * source.stride + (u >> FIXED_BITS);
         if ((p[0] | p[1] | p[source.stride] | p[source.stride + 1]) == 0) continue;
-#if defined(__SSE2__)
         Put(dst, One(p[0], p[1], p[source.stride], p[source.stride + 1], Weight(u), Weight(v), alpha16, fade),
             1);
-#else
-        Put(dst, One(p[0], p[1], p[source.stride], p[source.stride + 1], Weight(u), Weight(v), alpha));
-#endif
     }
 }
+
+#elif defined(TURNED_BLIT_NARROW)
+
+// The same four pixels at a time with NEON, step for step as the SSE2 path.
+void RunNarrow(const Walk& w, std::uint32_t* dst, int count, std::int32_t u, std::int32_t v) {
+    const TurnedSource& source = w.source;
+    const std::int32_t du = w.du, dv = w.dv;
+    const std::ptrdiff_t stride = source.stride;
+    for (; count >= 4; count -= 4, dst += 4, u += 4 * du, v += 4 * dv) {
+        const int iu = u >> FIXED_BITS, iv = v >> FIXED_BITS;
+        const int ivEnd = (v + 3 * dv) >> FIXED_BITS;
+        if (((u + 3 * du) >> FIXED_BITS) - iu != 3 || ivEnd - iv > 1 || iv - ivEnd > 1) {
+            // Four pixels that do not read one run of neighbours (a strong turn or scale).
+            for (int j = 0; j < 4; ++j) {
+                const std::int32_t uj = u + j * du, vj = v + j * dv;
+                PaintScalar(dst + j,
+                            source.pixels + static_cast<std::ptrdiff_t>(vj >> FIXED_BITS) * stride +
+                                (uj >> FIXED_BITS),
+                            stride, uj, vj, w.alpha);
+            }
+            continue;
+        }
+        const std::uint32_t* r0 = source.pixels + static_cast<std::ptrdiff_t>(iv) * stride + iu;
+        const std::uint32_t* r1 = r0 + stride;
+        uint32x4_t a = vld1q_u32(r0), b = vld1q_u32(r0 + 1), c = vld1q_u32(r1), d = vld1q_u32(r1 + 1);
+        if (ivEnd != iv) {
+            // Past the crossing onto the next row pair the pixels take their taps from that pair.
+            const std::ptrdiff_t step = ivEnd > iv ? stride : -stride;
+            const int32x4_t rows = vshrq_n_s32(vaddq_s32(vdupq_n_s32(v), w.vSteps), FIXED_BITS);
+            const uint32x4_t stay = vceqq_s32(rows, vdupq_n_s32(iv));
+            a = vbslq_u32(stay, a, vld1q_u32(r0 + step));
+            b = vbslq_u32(stay, b, vld1q_u32(r0 + step + 1));
+            c = vbslq_u32(stay, c, vld1q_u32(r1 + step));
+            d = vbslq_u32(stay, d, vld1q_u32(r1 + step + 1));
+        }
+        if (vmaxvq_u32(vorrq_u32(vorrq_u32(a, b), vorrq_u32(c, d))) == 0) continue;
+        const uint32x4_t mask = vdupq_n_u32(WEIGHT_ONE - 1);
+        const auto weights = [mask](std::int32_t at, int32x4_t steps) {
+            return vandq_u32(vshrq_n_u32(vreinterpretq_u32_s32(vaddq_s32(vdupq_n_s32(at), steps)),
+                                         FIXED_BITS - WEIGHT_BITS),
+                             mask);
+        };
+        uint16x8_t wxLo, wxHi, wyLo, wyHi;
+        Spread(weights(u, w.uSteps), wxLo, wxHi);
+        Spread(weights(v, w.vSteps), wyLo, wyHi);
+        uint16x8_t lo = Lerp(Low(a), Low(b), Low(c), Low(d), wxLo, wyLo);
+        uint16x8_t hi = Lerp(High(a), High(b), High(c), High(d), wxHi, wyHi);
+        if (w.fade) {
+            lo = Scale255(lo, w.alpha16);
+            hi = Scale255(hi, w.alpha16);
+        }
+        Put(dst, Pack(lo, hi));
+    }
+    RunScalar(w, dst, count, u, v);
+}
+
+#endif
 
 #if defined(TURNED_BLIT_WIDE)
 
@@ -392,7 +525,7 @@ WIDE void RunWide(const Walk& w, std::uint32_t* dst, int count, std::int32_t u, 
 }  // namespace
 
 bool BlitTurned(std::uint32_t* frame, int frameStride, const PixelRect& clip, const TurnedSource& source,
-                const cairo_matrix_t& m, int alpha, bool allowWide) {
+                const cairo_matrix_t& m, int alpha, BlitSteps steps) {
     if (!frame || !source.pixels || source.width <= 0 || source.height <= 0) return true;
     if (source.width > 16384 || source.height > 16384 || source.stride < source.width) return false;
     if (!(std::fabs(m.xx) <= 64 && std::fabs(m.yx) <= 64 && std::fabs(m.xy) <= 64 && std::fabs(m.yy) <= 64))
@@ -415,18 +548,23 @@ bool BlitTurned(std::uint32_t* frame, int frameStride, const PixelRect& clip, co
     walk.alpha = alpha;
     walk.fade = alpha < 255;
 #if defined(__SSE2__)
-    const bool fade = walk.fade;
-    const __m128i alpha16 = _mm_set1_epi16(static_cast<short>(alpha));
-    walk.alpha16 = alpha16;
+    walk.alpha16 = _mm_set1_epi16(static_cast<short>(alpha));
     walk.uSteps = _mm_set_epi32(3 * du, 2 * du, du, 0);
     walk.vSteps = _mm_set_epi32(3 * dv, 2 * dv, dv, 0);
+#elif defined(TURNED_BLIT_NARROW)
+    walk.alpha16 = vdupq_n_u16(static_cast<std::uint16_t>(alpha));
+    const std::int32_t uSteps[4] = {0, du, 2 * du, 3 * du}, vSteps[4] = {0, dv, 2 * dv, 3 * dv};
+    walk.uSteps = vld1q_s32(uSteps);
+    walk.vSteps = vld1q_s32(vSteps);
 #endif
-    auto run = &RunNarrow;
+    auto run = &RunScalar;
+#if defined(TURNED_BLIT_NARROW)
+    if (steps != BlitSteps::Scalar) run = &RunNarrow;
+#endif
 #if defined(TURNED_BLIT_WIDE)
-    if (allowWide && __builtin_cpu_supports("avx2")) run = &RunWide;
-#else
-    (void)allowWide;
+    if (steps == BlitSteps::Widest && __builtin_cpu_supports("avx2")) run = &RunWide;
 #endif
+    (void)steps;
     for (int y = clip.y0; y < clip.y1; ++y) {
         // Top-left tap of the first pixel: the pixel centre's source point less half a texel.
         const double py = y + 0.5, px = clip.x0 + 0.5;
@@ -448,7 +586,8 @@ bool BlitTurned(std::uint32_t* frame, int frameStride, const PixelRect& clip, co
         const auto fixedAt = [&](double a0, double d, int k) {
             return static_cast<std::int32_t>(std::lround((a0 + d * k) * FIXED_ONE));
         };
-        // Edges: taps outside the picture read as transparent.
+        // Edges: taps outside the picture read as transparent. A few pixels a row, so one at a
+        // time on every path.
         const auto edge = [&](int from, int to) {
             std::int32_t u = fixedAt(u0, m.xx, from), v = fixedAt(v0, m.yx, from);
             for (int k = from; k < to; ++k, u += du, v += dv) {
@@ -456,11 +595,7 @@ bool BlitTurned(std::uint32_t* frame, int frameStride, const PixelRect& clip, co
                 const std::uint32_t tl = Tap(source, iu, iv), tr = Tap(source, iu + 1, iv);
                 const std::uint32_t bl = Tap(source, iu, iv + 1), br = Tap(source, iu + 1, iv + 1);
                 if ((tl | tr | bl | br) == 0) continue;
-#if defined(__SSE2__)
-                Put(row + k, One(tl, tr, bl, br, Weight(u), Weight(v), alpha16, fade), 1);
-#else
-                Put(row + k, One(tl, tr, bl, br, Weight(u), Weight(v), alpha));
-#endif
+                PutScalar(row + k, OneScalar(tl, tr, bl, br, Weight(u), Weight(v), alpha));
             }
         };
         edge(touchFrom, inFrom);

@@ -20,13 +20,17 @@ struct TurnedSource {
     const ContentMap* content = nullptr;  // optional: its empty tiles are skipped
 };
 
+// Which steps paint the picture's inside: the widest the processor has (AVX2 where an x86-64 has
+// it, else SSE2; NEON on arm64), the 128-bit ones, or one pixel at a time in plain C++, which is
+// all a processor without either gets. All three paint the same bytes; tests check each.
+enum class BlitSteps { Widest, Narrow, Scalar };
+
 // Paints source over the frame (stride in pixels) inside clip. The centre of device pixel (x, y)
 // shows the source point deviceToSource(x + 0.5, y + 0.5), sampled bilinearly from the four
 // nearest pixels; alpha (0..255) fades the picture. False, with nothing painted, for a mapping
 // that fixed-point steps cannot follow (a picture shrunk more than 64 times, sides over 16384):
-// paint that one through Cairo. Where the processor has 256-bit integer steps they are used
-// unless allowWide is false (tests check both paths).
+// paint that one through Cairo.
 bool BlitTurned(std::uint32_t* frame, int frameStride, const PixelRect& clip, const TurnedSource& source,
-                const cairo_matrix_t& deviceToSource, int alpha, bool allowWide = true);
+                const cairo_matrix_t& deviceToSource, int alpha, BlitSteps steps = BlitSteps::Widest);
 
 }  // namespace engine::render

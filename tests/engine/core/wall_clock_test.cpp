@@ -101,6 +101,8 @@ TEST(WallClock, ConvertsAcrossDaylightSavingChanges) {
         {"2026-03-29T02:30:00", 1774747800, "2026-03-29T03:30:00"},
         // Occurs twice in the autumn (03:00 -> 02:00): the first, still in summer time.
         {"2026-10-25T02:30:00", 1792888200, "2026-10-25T02:30:00"},
+        // Past what a 32-bit time_t holds (January 2038).
+        {"2040-07-15T12:00:00", 2225959200, "2040-07-15T12:00:00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.local);

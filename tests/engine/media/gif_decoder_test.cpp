@@ -47,8 +47,11 @@ TEST(GifDecoder, ReadsFramesDelaysLoopCountAndSize) {
 TEST(GifDecoder, LoopCountIsMinusOneWithoutTheRepeatExtensionAndTheStoredValueWithIt) {
     const auto once = GifBuilder(1, 1, {RED, GREEN}).Image(0, 0, 1, 1, {0}).Trailer().Bytes();
     const auto thrice = GifBuilder(1, 1, {RED, GREEN}).Loop(3).Image(0, 0, 1, 1, {0}).Trailer().Bytes();
+    // Both bytes of the little-endian count matter: 0x0102.
+    const auto many = GifBuilder(1, 1, {RED, GREEN}).Loop(258).Image(0, 0, 1, 1, {0}).Trailer().Bytes();
     EXPECT_EQ(DecodeGif(once)->loopCount, -1);
     EXPECT_EQ(DecodeGif(thrice)->loopCount, 3);
+    EXPECT_EQ(DecodeGif(many)->loopCount, 258);
 }
 
 TEST(GifDecoder, DelaysUnderTwoHundredthsShowForATenth) {

@@ -2,7 +2,9 @@
 // and damaged texts give a reason instead of a crash.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/prefs/nrbf.h"
@@ -240,6 +242,46 @@ TEST(Nrbf, ListsMustKeepTheirSizeInsideTheBackingArray) {
     ASSERT_FALSE(value);
     EXPECT_NE(value.error().find("_size 5 lies outside the backing array of 4"), std::string::npos)
         << value.error();
+}
+
+// The stream's integers are little-endian and its string lengths seven bits a byte on every host,
+// and its text bytes above 0x7f are bytes, not signed chars. The bytes are spelled out here, not
+// made by the code under test, so a host-order read or write shows on any processor that differs.
+TEST(Nrbf, SpellsItsIntegersLengthsAndTextTheSameOnEveryHost) {
+    NrbfIntList list;
+    for (const std::int32_t v : {0x01020304, -2, std::numeric_limits<std::int32_t>::min(),
+                                 std::numeric_limits<std::int32_t>::max(), 0x80})
+        list.Add(v);
+    Bytes written = WriteNrbf(list);
+    const Bytes items = {0x04, 0x03, 0x02, 0x01, 0xfe, 0xff, 0xff, 0xff, 0x00, 0x00,
+                         0x00, 0x80, 0xff, 0xff, 0xff, 0x7f, 0x80, 0x00, 0x00, 0x00};
+    const auto at = std::search(written.begin(), written.end(), items.begin(), items.end());
+    ASSERT_NE(at, written.end()) << "the items are not written little-endian";
+    const Bytes other = {0x78, 0x56, 0x34, 0x12};
+    std::copy(other.begin(), other.end(), at);
+    Result<NrbfIntList> read = DecodeNrbfAs<NrbfIntList>(EncodeBase64(written));
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(read->Items(),
+              (std::vector<std::int32_t>{0x12345678, -2, std::numeric_limits<std::int32_t>::min(),
+                                         std::numeric_limits<std::int32_t>::max(), 0x80}));
+
+    // 200 bytes of text take two length bytes (c8 01); each 画 is e7 94 bb.
+    std::string key;
+    for (int i = 0; i < 66; ++i) key += "画";
+    key += "ab";
+    const Bytes text = WriteNrbf(NrbfStringBoolDict{{key, true}});
+    const Bytes spelled = {0xc8, 0x01, 0xe7, 0x94, 0xbb, 0xe7};
+    EXPECT_NE(std::search(text.begin(), text.end(), spelled.begin(), spelled.end()), text.end());
+    Result<NrbfStringBoolDict> dict = DecodeNrbfAs<NrbfStringBoolDict>(EncodeBase64(text));
+    ASSERT_TRUE(dict) << dict.error();
+    ASSERT_NE(dict->Find(key), nullptr);
+
+    EXPECT_EQ(EncodeBase64(Bytes{0xff, 0xfe, 0x80}), "//6A");
+    EXPECT_EQ(DecodeBase64("//6A").value(), (Bytes{0xff, 0xfe, 0x80}));
+    const std::string withHighByte = std::string("AA") + '\xe9' + 'A';
+    Result<std::vector<std::uint8_t>> high = DecodeBase64(withHighByte);
+    ASSERT_FALSE(high);
+    EXPECT_NE(high.error().find("byte 0xe9 at position 2"), std::string::npos) << high.error();
 }
 
 TEST(NrbfDictionary, KeepsTheRuntimesOrderVersionAndBuckets) {

@@ -6,8 +6,24 @@
 #include <cstdint>
 #include <cstring>
 
+#include "tests/engine/render/golden.h"
+
 namespace engine::render {
 namespace {
+
+constexpr BlitSteps ALL_STEPS[] = {BlitSteps::Widest, BlitSteps::Narrow, BlitSteps::Scalar};
+
+const char* Describe(BlitSteps steps) {
+    switch (steps) {
+        case BlitSteps::Widest:
+            return "the widest steps the processor has";
+        case BlitSteps::Narrow:
+            return "128-bit steps";
+        case BlitSteps::Scalar:
+            return "one pixel at a time";
+    }
+    return "";
+}
 
 constexpr double PI = 3.14159265358979323846;
 
@@ -116,14 +132,14 @@ TEST(TurnedBlit, PaintsWhatCairosBilinearPaintPaints) {
         cairo_matrix_t toSource = boxToDevice;
         ASSERT_EQ(cairo_matrix_invert(&toSource), CAIRO_STATUS_SUCCESS);
         for (const ContentMap* map : {static_cast<const ContentMap*>(nullptr), &content}) {
-            for (const bool wide : {false, true}) {
+            for (const BlitSteps steps : ALL_STEPS) {
                 SCOPED_TRACE(map ? "skipping empty tiles" : "every tile");
-                SCOPED_TRACE(wide ? "wide steps where the processor has them" : "narrow steps");
+                SCOPED_TRACE(Describe(steps));
                 cairo_surface_t* actual = MakeFrame(160, 140);
                 auto* frame = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(actual));
                 ASSERT_TRUE(BlitTurned(frame, cairo_image_surface_get_stride(actual) / 4, c.clip,
                                        SourceOf(picture, map), toSource,
-                                       static_cast<int>(std::lround(c.alpha * 255)), wide));
+                                       static_cast<int>(std::lround(c.alpha * 255)), steps));
                 EXPECT_LE(WorstDifference(actual, expected), 3);
                 cairo_surface_destroy(actual);
             }
@@ -131,6 +147,95 @@ TEST(TurnedBlit, PaintsWhatCairosBilinearPaintPaints) {
         cairo_surface_destroy(expected);
     }
     cairo_surface_destroy(picture);
+}
+
+// The picture and ground of the golden below, made by integer arithmetic alone so that every
+// processor starts from the same bytes: a soft-edged shaded disc, a fine checker, a hard opaque
+// bar along the bottom edge and a half-transparent one, on a transparent ground.
+std::vector<std::uint32_t> IntegerPicture(int w, int h) {
+    std::vector<std::uint32_t> p(static_cast<std::size_t>(w) * h, 0);
+    const auto put = [&](int x, int y, int a, int r, int g, int b) {  // premultiplies
+        p[static_cast<std::size_t>(y) * w + x] =
+            static_cast<std::uint32_t>(a) << 24 | static_cast<std::uint32_t>(r * a / 255) << 16 |
+            static_cast<std::uint32_t>(g * a / 255) << 8 | static_cast<std::uint32_t>(b * a / 255);
+    };
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int dx = 2 * x - 76, dy = 2 * y - 64, d2 = dx * dx + dy * dy;  // about (38, 32)
+            if (d2 < 56 * 56) put(x, y, std::min(255, (56 * 56 - d2) / 8), 250 - 2 * x, 60 + 3 * y, 90 + x);
+            if (x >= 60 && x < 80 && y >= 10 && y < 30 && (x + y) % 2 == 0) put(x, y, 255, 20, 20, 40);
+            if (x >= 70 && x < 76 && y < 56) put(x, y, 128, 0, 100, 0);
+            if (y >= h - 8) put(x, y, 255, 205, 25, 25);
+        }
+    }
+    return p;
+}
+
+TEST(TurnedBlit, EveryPathPaintsTheBytesOfTheGoldenDrawnOnX86) {
+    constexpr int PW = 96, PH = 80, TW = 160, TH = 140;
+    const std::vector<std::uint32_t> picture = IntegerPicture(PW, PH);
+    cairo_surface_t* bare = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(picture.data())), CAIRO_FORMAT_ARGB32, PW,
+        PH, PW * 4);
+    const ContentMap content(bare);
+    // Device to source maps of turns whose cosine and sine are ratios of a Pythagorean triple, so
+    // no platform's cos() or sin() comes into it: c, s, then the scale, the fade and the clip.
+    struct Case {
+        double c, s, scale;
+        int alpha;
+        PixelRect clip;  // within the tile
+    };
+    const PixelRect tile{0, 0, TW, TH};
+    const Case cases[] = {
+        {840.0 / 841, 41.0 / 841, 1.0, 255, tile},               // a stage layer's sway
+        {840.0 / 841, -41.0 / 841, 1.0, 115, tile},              // the other way, faded
+        {4.0 / 5, 3.0 / 5, 1.0, 255, tile},                      // a strong turn
+        {0, 1, 1.0, 255, tile},                                  // a quarter turn
+        {12.0 / 13, 5.0 / 13, 1.7, 255, tile},                   // turned and enlarged
+        {12.0 / 13, -5.0 / 13, 0.45, 204, tile},                 // turned and shrunk, faded
+        {840.0 / 841, 41.0 / 841, 1.0, 255, {37, 21, 101, 90}},  // inside a damaged rectangle
+        {20.0 / 29, 21.0 / 29, 1.2, 255, tile},                  // enlarged over the tile's edges
+    };
+    cairo_surface_t* frames[3];
+    for (int k = 0; k < 3; ++k) {
+        const BlitSteps steps = ALL_STEPS[k];
+        cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4 * TW, 2 * TH);
+        auto* pixels = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(frame));
+        const int stride = cairo_image_surface_get_stride(frame) / 4;
+        for (int y = 0; y < 2 * TH; ++y)
+            for (int x = 0; x < 4 * TW; ++x)
+                pixels[y * stride + x] = 0xff000000u | static_cast<std::uint32_t>(240 - y / 2) << 16 |
+                                         static_cast<std::uint32_t>(235 - x / 4) << 8 |
+                                         static_cast<std::uint32_t>(90 + (x + y) / 8);
+        for (int i = 0; i < 8; ++i) {
+            const Case& c = cases[i];
+            const int ox = i % 4 * TW, oy = i / 4 * TH;
+            // The picture's centre on the tile's centre, turned and scaled about it.
+            const double cx = ox + TW / 2.0, cy = oy + TH / 2.0;
+            cairo_matrix_t toSource;
+            cairo_matrix_init(&toSource, c.c / c.scale, -c.s / c.scale, c.s / c.scale, c.c / c.scale,
+                              PW / 2.0 - (c.c * cx + c.s * cy) / c.scale,
+                              PH / 2.0 - (c.c * cy - c.s * cx) / c.scale);
+            const PixelRect clip{ox + c.clip.x0, oy + c.clip.y0, ox + c.clip.x1, oy + c.clip.y1};
+            const TurnedSource source{.pixels = picture.data(),
+                                      .width = PW,
+                                      .height = PH,
+                                      .stride = PW,
+                                      .content = i % 2 ? &content : nullptr};
+            ASSERT_TRUE(BlitTurned(pixels, stride, clip, source, toSource, c.alpha, steps));
+        }
+        cairo_surface_mark_dirty(frame);
+        frames[k] = frame;
+    }
+    // Drawn anew (DRAWFIX_UPDATE_GOLDEN=1) on x86-64 from the widest steps; every path on every
+    // processor must give it byte for byte.
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(Describe(ALL_STEPS[k]));
+        EXPECT_TRUE(testing::MatchesGolden(frames[k], "turned_blit", 0, 0.0));
+        if (k == 0 && std::getenv("DRAWFIX_UPDATE_GOLDEN")) break;
+    }
+    for (cairo_surface_t* f : frames) cairo_surface_destroy(f);
+    cairo_surface_destroy(bare);
 }
 
 TEST(TurnedBlit, LeavesAPictureShrunkPastItsStepsToCairoAndTouchesNothing) {
