@@ -22,10 +22,11 @@ void SaveWarning::OnUpdate() {
 }
 
 SaveWarning& BuildSaveWarning(engine::SceneObject& root) {
-    // Below the bottom buttons, where it covers nothing the player needs.
-    ui::UiRect& banner = Box(root, "SaveWarning", 90, 24, 900, 72);
+    // In the offline warning's place below the bottom buttons, where it covers nothing the player
+    // needs; built after it, so that when both are up the one about the player's progress shows.
+    ui::UiRect& banner = Box(root, "SaveWarning", 240, 36, 600, 64);
     ImageIn(banner, ui::Color::Hex(0xe84a5f, 0.92f));
-    LabelIn(Box(banner.Owner(), "Text", 0, 0, 900, 72), "进度暂时无法保存，请检查存储空间", 36, ui::Color::White());
+    LabelIn(Box(banner.Owner(), "Text", 0, 0, 600, 64), "进度暂时无法保存，请检查存储空间", 32, ui::Color::White());
     banner.Owner().SetActive(false);
     auto& warning = root.GetScene().CreateObject("SaveWarningWatcher", &root).AddComponent<SaveWarning>();
     warning._banner = engine::Handle<engine::SceneObject>(banner.Owner());
