@@ -2,16 +2,7 @@
 # A player's progress on a disk with no room: the game either keeps every level it reports solved
 # or the command exits non-zero; never "solved" with exit 0 and nothing kept. No file of the run
 # may grow past a set size (ulimit -f), as on a disk whose last free block is gone.
-set -u
-BIN="$1"
-DIR="$(mktemp -d)"
-trap 'rm -rf "$DIR"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-prefs() { "$BIN" prefs --data-dir "$1" get "$2"; }
+source "$(dirname "$0")/lib/checks.sh" "$1"
 # A write past the limit must fail with an error, not kill the process.
 trap '' XFSZ
 

@@ -3,16 +3,7 @@
 # bits, a clock at the end of the year 9999, recordings and shots past any sane length, and the
 # global options a command does not take. Each gives a clear answer, never a wrap, a hang or
 # undefined behaviour (the sanitizer build runs this too).
-set -u
-BIN="$1"
-DIR="$(mktemp -d)"
-trap 'rm -rf "$DIR"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-prefs() { "$BIN" prefs --data-dir "$1" get "$2"; }
+source "$(dirname "$0")/lib/checks.sh" "$1"
 
 D="$DIR/big"
 "$BIN" prefs --data-dir "$D" set Counter --int 1 >/dev/null
