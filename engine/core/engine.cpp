@@ -111,7 +111,7 @@ void Engine::Step() {
         const std::size_t n = _components.size();
         for (std::size_t i = 0; i < n; ++i) {
             Component* c = _components[i];
-            if (c && c->_started && c->_enabledCalled) c->OnFixedUpdate();
+            if (c && c->_started && c->_enabledCalled && (c->_frameHooks & Component::HOOK_FIXED_UPDATE)) c->OnFixedUpdate();
         }
         RunSystems(FramePhase::FixedUpdate);
     }
@@ -126,7 +126,7 @@ void Engine::Step() {
         const std::size_t n = _components.size();
         for (std::size_t i = 0; i < n; ++i) {
             Component* c = _components[i];
-            if (c && c->_started && c->_enabledCalled) c->OnUpdate();
+            if (c && c->_started && c->_enabledCalled && (c->_frameHooks & Component::HOOK_UPDATE)) c->OnUpdate();
         }
     }
     RunSystems(FramePhase::Update);
@@ -141,7 +141,7 @@ void Engine::Step() {
         const std::size_t n = _components.size();
         for (std::size_t i = 0; i < n; ++i) {
             Component* c = _components[i];
-            if (c && c->_started && c->_enabledCalled) c->OnLateUpdate();
+            if (c && c->_started && c->_enabledCalled && (c->_frameHooks & Component::HOOK_LATE_UPDATE)) c->OnLateUpdate();
         }
     }
     RunSystems(FramePhase::LateUpdate);
@@ -178,6 +178,43 @@ void Engine::StepSeconds(double seconds) {
     } while (_time.time < end && !_shutDown && _time.timeScale > 0);
 }
 
+double Engine::RestSeconds() const {
+    if (_shutDown) return REST_FOREVER;
+    if (!_startQueue.empty() || !_destroyObjects.empty() || !_destroyComponents.empty() ||
+        !_pendingSyncLoad.empty() || !_messages.IsEmpty())
+        return 0;
+    for (const PendingLoad& load : _loads) {
+        if (!load.scene || load.operation->allowSceneActivation) return 0;
+    }
+    double rest = _scheduler.RestSeconds();
+    for (const RestCheck& check : _restChecks) {
+        if (check.check) rest = std::min(rest, check.check());
+        if (rest <= 0) return 0;
+    }
+    for (const Component* c : _components) {
+        if (!c || !c->_started || !c->_enabledCalled || !c->_frameHooks) continue;
+        rest = std::min(rest, c->RestSeconds());
+        if (rest <= 0) return 0;
+    }
+    return rest;
+}
+
+Engine::SystemId Engine::AddRestCheck(std::function<double()> check) {
+    const SystemId id = _nextSystemId++;
+    _restChecks.push_back({id, std::move(check)});
+    return id;
+}
+
+void Engine::SetWakeHandler(std::function<void()> wake) {
+    std::lock_guard lock(_wakeMutex);
+    _wake = std::move(wake);
+}
+
+void Engine::Wake() const {
+    std::lock_guard lock(_wakeMutex);
+    if (_wake) _wake();
+}
+
 Engine::SystemId Engine::AddSystem(FramePhase phase, std::function<void()> run) {
     const SystemId id = _nextSystemId++;
     _systems[static_cast<int>(phase)].push_back({id, std::move(run)});
@@ -185,6 +222,7 @@ Engine::SystemId Engine::AddSystem(FramePhase phase, std::function<void()> run) 
 }
 
 void Engine::RemoveSystem(SystemId id) {
+    std::erase_if(_restChecks, [id](const RestCheck& c) { return c.id == id; });
     for (auto& list : _systems) {
         for (System& s : list) {
             if (s.id == id) s.run = nullptr;  // the list may be running; compacted after

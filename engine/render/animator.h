@@ -136,6 +136,9 @@ public:
 protected:
     void OnCreate() override { _attached = true; }
     void OnUpdate() override;
+    // At rest when its clock stands (speed or time scale 0), its clip is flat or has played to
+    // the end, or nothing is shown, and no transition is ready or waiting only for time.
+    double RestSeconds() const override;
 
 private:
     void Apply();

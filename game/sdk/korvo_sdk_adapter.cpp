@@ -270,6 +270,14 @@ void KorvoShowWatchdog::Disarm(KorvoSDKAdapter::ShowKind kind) {
     _deadline[Index(kind)].reset();
 }
 
+double KorvoShowWatchdog::RestSeconds() const {
+    double rest = engine::REST_FOREVER;
+    for (const std::optional<double>& deadline : _deadline) {
+        if (deadline) rest = std::min(rest, *deadline - GetEngine().GetTime().realtimeSinceStartup);
+    }
+    return std::max(0.0, rest);
+}
+
 void KorvoShowWatchdog::Check() {
     // Real time, read from the driver: the frame's copy would lag by a frame after a long absence.
     const double now = GetEngine().Driver().RealtimeSeconds();

@@ -100,6 +100,7 @@ public:
 
 protected:
     void OnUpdate() override { Check(); }
+    double RestSeconds() const override;
     void OnApplicationFocus(bool focused) override {
         if (focused) Check();
     }
