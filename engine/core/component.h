@@ -119,6 +119,7 @@ private:
 
     SceneObject* _owner = nullptr;
     std::size_t _engineIndex = 0;  // position in the engine's component list
+    std::size_t _hookedIndex = 0;  // and in its list of those with frame hooks
     std::uint8_t _frameHooks = HOOK_UPDATE | HOOK_FIXED_UPDATE | HOOK_LATE_UPDATE;  // not known empty
     bool _enabled = true;
     bool _awoken = false;         // OnAwake has run

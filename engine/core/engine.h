@@ -190,6 +190,8 @@ private:
     };
 
     void RunSystems(FramePhase phase);
+    void RefreshHooked() const;
+    void WalkHooked(std::uint8_t hook, void (Component::*run)());
     void DeliverMessages();
     void RunStarts();
     void Sweep();
@@ -223,6 +225,10 @@ private:
 
     std::vector<Component*> _components;  // every live component, in creation order; nullptr once gone
     bool _componentsHoles = false;
+    // The components whose frame hooks are not known to be empty, in creation order: the frame's
+    // walks need not touch the rest. Rebuilt from _components before a walk once that changed.
+    mutable std::vector<Component*> _hooked;
+    mutable bool _hookedDirty = true;
     std::vector<Handle<Component>> _startQueue;
     std::vector<Handle<SceneObject>> _destroyObjects;
     std::vector<Handle<Component>> _destroyComponents;
@@ -233,6 +239,7 @@ private:
         std::function<double()> check;
     };
     std::vector<RestCheck> _restChecks;
+    mutable std::size_t _lastBusy = 0;  // index in _hooked
     mutable std::mutex _wakeMutex;
     std::function<void()> _wake;
 

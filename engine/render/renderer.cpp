@@ -37,13 +37,25 @@ namespace engine::render {
 
 namespace {
 
+// Signatures of every item are taken every frame: eight bytes a step, each mixed in by a multiply
+// and a shift, so that a changed field reaches every bit.
 struct Hasher {
     std::uint64_t h = 1469598103934665603ull;
+    void Mix(std::uint64_t word) {
+        h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+    }
     void Bytes(const void* data, std::size_t size) {
         const auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i) {
-            h ^= p[i];
-            h *= 1099511628211ull;
+        for (; size >= 8; p += 8, size -= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            Mix(word);
+        }
+        if (size > 0) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, p, size);
+            Mix(word ^ (static_cast<std::uint64_t>(size) << 56));
         }
     }
     template <class T>
