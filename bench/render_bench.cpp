@@ -42,13 +42,19 @@ void Measure(benchmark::State& state, Fn&& frame) {
     timing.Report();
 }
 
+// M itself, copied over and over (warm), for comparison with the M taken beside each figure.
 void BM_FrameCopy(benchmark::State& state) {
     std::vector<unsigned char> a(FRAME_BYTES, 1), b(FRAME_BYTES, 2);
-    Measure(state, [&] {
+    std::vector<double> runs;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
         std::memcpy(b.data(), a.data(), FRAME_BYTES);
         benchmark::DoNotOptimize(b.data());
         benchmark::ClobberMemory();
-    });
+        runs.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+    }
+    std::sort(runs.begin(), runs.end());
+    state.counters["median_ms"] = runs[runs.size() / 2] * 1e3;
 }
 BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMillisecond);
 

@@ -57,7 +57,7 @@ struct DesktopDeviceInfoDef {
     // The route tables are read again once the last reading is this many seconds old.
     double reachabilityMaxAgeSeconds = 1.0;
     // The clock that ages the reading, in seconds; the machine's steady clock when empty.
-    std::function<double()> clock;
+    std::function<double()> clock = nullptr;
 };
 
 class DesktopDeviceInfo final : public DeviceInfo {

@@ -211,20 +211,30 @@ double Animator::RestSeconds() const {
     });
     const bool still =
         rate == 0 || flat || (!clip.loop && _time >= 1 && rate > 0) || !GetEngine().IsShown();
-    if (!still) return 0;
+    return still && !TransitionWaiting(rate) ? REST_FOREVER : 0;
+}
+
+bool Animator::TransitionWaiting(float rate) const {
     const std::string& name = CurrentStateName();
     for (const AnimatorTransition& t : _controller->transitions) {
         if (!t.from.empty() && t.from != name) continue;
         if (t.from.empty() && t.to == name) continue;
         if (FindState(t.to) < 0 || !ConditionsHold(t)) continue;
         const bool timeOk = (t.hasExitTime || t.conditions.empty()) ? _time >= t.exitTime : true;
-        if (timeOk || rate != 0) return 0;  // fires next frame, or once the clock gets there
+        if (timeOk || rate != 0) return true;
     }
-    return REST_FOREVER;
+    return false;
 }
 
 void Animator::OnUpdate() {
-    Update(GetEngine().GetTime().deltaTime);
+    const float dt = GetEngine().GetTime().deltaTime;
+    // A clock that does not move and no transition to take leave the pose as it is: the gift
+    // bar's stopped segments, a frame of paused game time.
+    if (_next < 0 && !_controller->states.empty() && StateRate(_current) * dt == 0 && !TransitionWaiting(0)) {
+        Apply();
+        return;
+    }
+    Update(dt);
     Apply();
 }
 

@@ -142,6 +142,8 @@ protected:
 
 private:
     void Apply();
+    // A transition that fires in the next update, or (rate > 0) once the clock gets there.
+    bool TransitionWaiting(float rate) const;
     int FindState(std::string_view name) const;
     float* FindParameter(std::string_view name, ParameterType type);
     const float* FindParameter(std::string_view name, ParameterType type) const;
