@@ -205,7 +205,7 @@ TEST_F(TweenTest, TweensSayWhenTheyNextMove) {
     later.Play();
     engine->SetTimeScale(0);  // game time stands: so does the tween...
     EXPECT_EQ(tweens->RestSeconds(), REST_FOREVER);
-    Tween unscaled = AnchoredMoveYTo(box, 300, 1.0f).SetUnscaledTime();
+    AnchoredMoveYTo(box, 300, 1.0f).SetUnscaledTime();
     Frames(1);
     EXPECT_EQ(tweens->RestSeconds(), 0);  // ...but not one on real time
 }
