@@ -1,6 +1,7 @@
 // Presentation costs, each against a floor measured in the same run:
 //   - a frame while the page curl turns at 1080x1920 (the book laid out for a new corner, the UI
-//     walked and the frame drawn) against M, one memcpy of the frame. Target <= 20 M.
+//     walked and the frame drawn) against M, one memcpy of the frame taken among the frames.
+//     Target <= 12 M.
 //   - decoding a 100-frame 480x480 GIF and composing every frame, against a bare giflib loop doing
 //     the same work (target <= 1.5x) and against ImageMagick's `convert -coalesce` (target: faster).
 // Each benchmark reports median and p99 times and its ratio ("xM", "x_bare", "x_ours").
@@ -38,10 +39,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int W = 1080, H = 1920;
-constexpr std::size_t FRAME_BYTES = static_cast<std::size_t>(W) * H * 4;
-
-// The floor M: median of a few hundred frame copies, in seconds.
-using bench::FloorSeconds;
 
 // Times one call per iteration; returns the median in seconds and reports median and p99.
 template <class Fn>
@@ -106,17 +103,19 @@ void BM_PageTurnFrame(benchmark::State& state) {
     const engine::ui::Vec3 ebr = book->EndBottomRight(), ebl = book->EndBottomLeft();
     const float xc = (ebr.x + ebl.x) / 2, xl = (ebr.x - ebl.x) / 2 * 0.9f, h = std::abs(ebr.y) * 0.9f;
     int i = 0;
-    const double median = Measure(state, [&] {
-        const int k = i % 80 < 40 ? i % 40 : 39 - i % 40;
-        ++i;
-        const float x = xc + xl - static_cast<float>(k) * 2 * xl / 40;
-        book->UpdateBookRTLToPoint({x, game::presentation::StageFlip::ArcY(x, xc, xl, h), 0});
-        render->RenderNow();
-    });
-    state.counters["M_ms"] = FloorSeconds() * 1e3;
-    state.counters["median_xM"] = median / FloorSeconds();
+    bench::BesideFloor timing(state);
+    for (auto _ : state) {
+        state.SetIterationTime(timing.Time([&] {
+            const int k = i % 80 < 40 ? i % 40 : 39 - i % 40;
+            ++i;
+            const float x = xc + xl - static_cast<float>(k) * 2 * xl / 40;
+            book->UpdateBookRTLToPoint({x, game::presentation::StageFlip::ArcY(x, xc, xl, h), 0});
+            render->RenderNow();
+        }));
+    }
+    timing.Report();
 }
-BENCHMARK(BM_PageTurnFrame)->Unit(benchmark::kMillisecond)->Iterations(400)->UseManualTime();
+BENCHMARK(BM_PageTurnFrame)->Unit(benchmark::kMillisecond)->Iterations(1200)->UseManualTime();
 
 // ---- GIF decoding -------------------------------------------------------------------------------
 

@@ -1,5 +1,5 @@
-// Rendering costs against the floor M: one memcpy of a 1080x1920 ARGB frame, measured in the
-// same run. Each benchmark reports its time and its ratio to M ("xM"). Targets: a still gallery
+// Rendering costs against the floor M: one memcpy of a 1080x1920 ARGB frame, taken among the
+// frames of each benchmark. Each reports its time and its ratio to M ("xM"). Targets: a still gallery
 // frame <= 2 M; a frame while a 300-point stroke grows by a point <= 5 M median and <= 10 M p99;
 // a scaled full-screen blit <= 8 M.
 #include <benchmark/benchmark.h>
@@ -34,35 +34,27 @@ FontLibrary& Fonts() {
     return fonts;
 }
 
-// The floor: median of a few hundred frame copies, in seconds.
-using bench::FloorSeconds;
-
-// Times one call per iteration and reports median and p99 against the floor.
+// Times one call per iteration and reports median and p99 against M taken among them.
 template <class Fn>
 void Measure(benchmark::State& state, Fn&& frame) {
-    std::vector<double> runs;
-    runs.reserve(4096);
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        frame();
-        runs.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
-    }
-    std::sort(runs.begin(), runs.end());
-    const double m = FloorSeconds();
-    state.counters["M_ms"] = m * 1e3;
-    state.counters["median_ms"] = runs[runs.size() / 2] * 1e3;
-    state.counters["p99_ms"] = runs[std::min(runs.size() - 1, runs.size() * 99 / 100)] * 1e3;
-    state.counters["median_xM"] = runs[runs.size() / 2] / m;
-    state.counters["p99_xM"] = runs[std::min(runs.size() - 1, runs.size() * 99 / 100)] / m;
+    bench::BesideFloor timing(state);
+    for (auto _ : state) timing.Time(frame);
+    timing.Report();
 }
 
+// M itself, copied over and over (warm), for comparison with the M taken beside each figure.
 void BM_FrameCopy(benchmark::State& state) {
     std::vector<unsigned char> a(FRAME_BYTES, 1), b(FRAME_BYTES, 2);
-    Measure(state, [&] {
+    std::vector<double> runs;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
         std::memcpy(b.data(), a.data(), FRAME_BYTES);
         benchmark::DoNotOptimize(b.data());
         benchmark::ClobberMemory();
-    });
+        runs.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+    }
+    std::sort(runs.begin(), runs.end());
+    state.counters["median_ms"] = runs[runs.size() / 2] * 1e3;
 }
 BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 // Stage play costs. Targets: the logic of one frame while a stroke is drawn <= 50 us; the answer
 // test of one sample (one raycast over the game scene) <= 5 us; a full frame while drawing,
-// rendered, <= 5 M (M: one memcpy of a 1080x1920 ARGB frame, measured in the same run); headless
+// rendered, <= 3 M median and <= 6 M p99 on stage 1 (M: one memcpy of a 1080x1920 ARGB frame, taken
+// among the frames, bench/frame_floor.h); headless
 // autoplay >= 200 levels per minute of wall time, rendering nothing.
 #include <benchmark/benchmark.h>
 
@@ -22,10 +23,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using engine::ui::PointerAction;
 using engine::ui::Vec2;
-
-constexpr std::size_t FRAME_BYTES = std::size_t{1080} * 1920 * 4;
-
-using bench::FloorSeconds;
 
 // A pointer that goes round a circle over stage 1's answer area, one sample per frame, and starts
 // a fresh stroke every 300 samples (outside the timing), as strokes seldom run longer.
@@ -57,16 +54,12 @@ struct Drawing {
     }
 };
 
-void Report(benchmark::State& state, std::vector<double>& runs, bool againstFloor) {
+void Report(benchmark::State& state, std::vector<double>& runs) {
     if (runs.empty()) return;
     std::sort(runs.begin(), runs.end());
     const double median = runs[runs.size() / 2], p99 = runs[runs.size() * 99 / 100];
     state.counters["median_us"] = median * 1e6;
     state.counters["p99_us"] = p99 * 1e6;
-    if (againstFloor) {
-        state.counters["median_xM"] = median / FloorSeconds();
-        state.counters["p99_xM"] = p99 / FloorSeconds();
-    }
 }
 
 void BM_FrameLogicWhileDrawing(benchmark::State& state) {
@@ -86,7 +79,7 @@ void BM_FrameLogicWhileDrawing(benchmark::State& state) {
         d.Frame();
         runs.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
     }
-    Report(state, runs, false);
+    Report(state, runs);
 }
 BENCHMARK(BM_FrameLogicWhileDrawing)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
@@ -118,7 +111,7 @@ void BM_RenderedFrameWhileDrawing(benchmark::State& state) {
     world.Engine().StepFrames(10);
     Drawing d{world, level};
     d.Begin();
-    std::vector<double> runs;
+    bench::BesideFloor timing(state);
     for (auto _ : state) {
         if (d.sample % 300 == 0) {
             state.PauseTiming();
@@ -126,11 +119,9 @@ void BM_RenderedFrameWhileDrawing(benchmark::State& state) {
             world.Engine().StepFrames(5);
             state.ResumeTiming();
         }
-        const auto t0 = Clock::now();
-        d.Frame();
-        runs.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+        timing.Time([&] { d.Frame(); });
     }
-    Report(state, runs, true);
+    timing.Report();
     render.Detach();
     engine::Service<engine::render::RenderSystem>::Uninstall();
 }

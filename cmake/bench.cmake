@@ -7,3 +7,8 @@ foreach(src IN LISTS BENCH_SOURCES)
   target_link_libraries(${stem} PRIVATE drawfix_game benchmark::benchmark)
   target_compile_definitions(${stem} PRIVATE DRAWFIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endforeach()
+
+# The window's CPU floors (bench/window_cpu.sh runs them beside the game): the game's own window
+# code doing one thing at a time.
+add_executable(window_floor ${PROJECT_SOURCE_DIR}/bench/window_floor.cpp ${PROJECT_SOURCE_DIR}/app/shell/window.cpp)
+target_link_libraries(window_floor PRIVATE drawfix_engine)

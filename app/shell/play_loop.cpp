@@ -3,7 +3,12 @@
 // Window: SDL events become pointer samples (mouse, and touch with the finger's id, so the event
 // system can drop a second finger), focus and minimise become the engine's focus and pause events,
 // F11 toggles full screen, Esc or closing the window quits. A frame is presented only when the
-// renderer says it changed, or after an expose; the loop waits out the rest of each 1/60 s.
+// renderer says it changed, or after an expose, and then only its changed rectangles; the loop
+// waits out the rest of each 1/60 s. When nothing will move for a while (no tween, animation,
+// particle, task or timer due: Engine::RestSeconds) it skips the frames in which nothing would
+// happen and sleeps on the window's events until input comes or the frame tick at or after the
+// next due time, so a still screen costs next to nothing. The frames it does run see the same game
+// time as before: the one after a rest lasts the whole rest.
 // Headless: no display, the fixed step, the frame kept off-screen and saved at the shot frames.
 //
 // A recorded window session runs in lockstep, so that its replay is the same game frame for frame:
@@ -19,6 +24,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <future>
@@ -90,6 +96,32 @@ std::unique_ptr<game::scenes::GameServices> ShowFirstScene(
     }
     rt.GetEngine().LoadScene(game::scenes::BOOT_SCENE);
     return std::move(installed).value();
+}
+
+constexpr auto FRAME = std::chrono::microseconds(16667);
+// The longest single wait on the window's events: a quit signal that lands just before a wait
+// begins is seen within this.
+constexpr auto LONGEST_WAIT = std::chrono::milliseconds(500);
+
+// Sleeps from the frame that began at frameStart until the frame tick at or after `rest` seconds
+// from then (REST_FOREVER: no tick), or until an event comes or a quit is asked for. Returns when
+// the next frame should begin.
+Clock::time_point Rest(Runtime& rt, Clock::time_point frameStart, double rest) {
+    Clock::time_point wake = Clock::time_point::max();
+    if (rest < engine::REST_FOREVER) {
+        const double frame = std::chrono::duration<double>(FRAME).count();
+        const auto ticks = static_cast<long long>(std::ceil(std::min(rest, 1e6) / frame - 1e-6));
+        wake = frameStart + FRAME * ticks;
+    }
+    rt.GetEngine().Driver().Resting(rest);
+    while (!QuitRequested()) {
+        const Clock::time_point now = Clock::now();
+        if (now >= wake) return wake;
+        const auto left = std::min<Clock::duration>(wake - now, LONGEST_WAIT);
+        const int ms = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+        if (SDL_WaitEventTimeout(nullptr, std::max(1, ms)) == 1) break;
+    }
+    return Clock::now();
 }
 
 void PushPointer(Runtime& rt, const engine::render::Viewport& v, ui::PointerAction action, int id, double wx,
@@ -182,7 +214,13 @@ int RunWindowed(const PlayOptions& options) {
     if (recording) recorder = std::make_unique<game::scenes::SessionRecorder>(rt.GetEngine(), head);
     int status = EXIT_OK;
 
-    constexpr auto FRAME = std::chrono::microseconds(16667);
+    // Wakes a rest when a worker's result waits for the main thread.
+    const Uint32 wakeEvent = SDL_RegisterEvents(1);
+    rt.GetEngine().SetWakeHandler([wakeEvent] {
+        SDL_Event e{};
+        e.type = wakeEvent;
+        SDL_PushEvent(&e);
+    });
     bool running = true;
     Clock::time_point next = Clock::now();
     while (running && !QuitRequested()) {
@@ -218,10 +256,18 @@ int RunWindowed(const PlayOptions& options) {
                         case SDL_WINDOWEVENT_MINIMIZED:
                             if (recorder) recorder->AppPause(true);
                             rt.GetEngine().SetApplicationPause(true);
+                            rt.GetEngine().SetShown(false);
                             break;
                         case SDL_WINDOWEVENT_RESTORED:
                             if (recorder) recorder->AppPause(false);
                             rt.GetEngine().SetApplicationPause(false);
+                            rt.GetEngine().SetShown(true);
+                            break;
+                        case SDL_WINDOWEVENT_HIDDEN:
+                            rt.GetEngine().SetShown(false);
+                            break;
+                        case SDL_WINDOWEVENT_SHOWN:
+                            rt.GetEngine().SetShown(true);
                             break;
                         case SDL_WINDOWEVENT_CLOSE:
                             running = false;
@@ -255,7 +301,7 @@ int RunWindowed(const PlayOptions& options) {
                 case SDL_FINGERUP:
                 case SDL_FINGERMOTION: {
                     int w = 0, h = 0;
-                    SDL_GetRendererOutputSize(SDL_GetRenderer(window->Handle()), &w, &h);
+                    window->PixelSize(w, h);
                     const ui::PointerAction action = e.type == SDL_FINGERDOWN ? ui::PointerAction::Down
                                                      : e.type == SDL_FINGERUP ? ui::PointerAction::Up
                                                                               : ui::PointerAction::Move;
@@ -284,6 +330,12 @@ int RunWindowed(const PlayOptions& options) {
         if (window->NeedsPresent()) {
             window->Present(rt.Render().GetRenderer().Frame(), {});
         }
+        // A recorded session counts frames, so it never skips one.
+        const double rest = recording ? 0 : rt.GetEngine().RestSeconds();
+        if (rest > std::chrono::duration<double>(FRAME).count()) {
+            next = Rest(rt, next, rest);
+            continue;
+        }
         next += FRAME;
         const Clock::time_point now = Clock::now();
         if (next > now) {
@@ -292,6 +344,7 @@ int RunWindowed(const PlayOptions& options) {
             next = now;  // a slow frame does not make the next ones hurry
         }
     }
+    rt.GetEngine().SetWakeHandler(nullptr);
     Log::Info("shell: quitting");
     status = FinalFlush(status);
     for (const Shot& s : options.shots) {

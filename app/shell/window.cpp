@@ -1,5 +1,11 @@
+// The frame goes into SDL's window surface (on X, a shared-memory image of the window) and only the
+// rectangles that changed are copied there and sent to the display. An SDL renderer would clear,
+// copy and send the whole window on every present, which costs 15 to 25 frame copies even when a
+// 32 x 22 dot is all that moved.
 #include "app/shell/window.h"
 
+#include <algorithm>
+#include <cstring>
 #include <SDL_syswm.h>
 
 #if defined(DRAWFIX_X11) && defined(SDL_VIDEO_DRIVER_X11)
@@ -13,6 +19,7 @@ namespace app::shell {
 
 using engine::Format;
 using engine::Log;
+using engine::render::PixelRect;
 
 namespace {
 
@@ -73,6 +80,8 @@ bool WindowManagerDoesFullscreen(SDL_Window* window) {
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowDef& def) {
+    // SDL's own framebuffer, not one emulated through a GL renderer: that would add start-up time
+    // and tens of MiB for pixels that Cairo has drawn already.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::Error(Format("shell: cannot open a window ({})", SDL_GetError()));
@@ -89,12 +98,7 @@ std::unique_ptr<Window> Window::Open(const WindowDef& def) {
         return nullptr;
     }
     SDL_SetWindowMinimumSize(w->_window, 90, 160);
-    // The frame is drawn by Cairo and only copied 1:1 into the window, so SDL's software
-    // renderer is all it takes; a GL driver would add start-up time and tens of MiB for nothing.
-    // No vsync: the loop paces itself, and presents only changed frames anyway.
-    w->_renderer = SDL_CreateRenderer(w->_window, -1, SDL_RENDERER_SOFTWARE);
-    if (!w->_renderer) w->_renderer = SDL_CreateRenderer(w->_window, -1, 0);
-    if (!w->_renderer) {
+    if (!SDL_GetWindowSurface(w->_window)) {
         Log::Error(Format("shell: cannot draw into the window ({})", SDL_GetError()));
         return nullptr;
     }
@@ -104,15 +108,17 @@ std::unique_ptr<Window> Window::Open(const WindowDef& def) {
 }
 
 Window::~Window() {
-    if (_texture) SDL_DestroyTexture(_texture);
-    if (_renderer) SDL_DestroyRenderer(_renderer);
     if (_window) SDL_DestroyWindow(_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+void Window::PixelSize(int& width, int& height) const {
+    SDL_GetWindowSizeInPixels(_window, &width, &height);
+}
+
 bool Window::UpdateViewport() {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    PixelSize(w, h);
     const engine::render::Viewport v = engine::render::FitViewport(w, h);
     if (v == _viewport) return false;
     _viewport = v;
@@ -120,40 +126,64 @@ bool Window::UpdateViewport() {
     return true;
 }
 
-void Window::Present(cairo_surface_t* frame, const std::vector<engine::render::PixelRect>& damaged) {
+bool Window::CopyRect(SDL_Surface* surface, cairo_surface_t* frame, PixelRect r, SDL_Rect& out) {
     const int fw = cairo_image_surface_get_width(frame);
     const int fh = cairo_image_surface_get_height(frame);
-    if (!_texture || fw != _textureWidth || fh != _textureHeight) {
-        if (_texture) SDL_DestroyTexture(_texture);
-        // Cairo's ARGB32 is SDL's ARGB8888 in native byte order; the frame is opaque, so its
-        // premultiplication does not show.
-        _texture =
-            SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, fw, fh);
-        _textureWidth = fw;
-        _textureHeight = fh;
-        _exposed = true;
-        if (!_texture) {
-            Log::Error(Format("shell: cannot make a {}x{} window texture ({})", fw, fh, SDL_GetError()));
-            return;
-        }
+    // The frame may lag a resize by a frame: show what fits of it.
+    r = r.Intersect({0, 0, std::min(fw, _viewport.width), std::min(fh, _viewport.height)});
+    r = r.Intersect(PixelRect{0, 0, surface->w, surface->h}.Shifted(-_viewport.x, -_viewport.y));
+    if (r.IsEmpty()) return false;
+    const unsigned char* src = cairo_image_surface_get_data(frame);
+    const int srcStride = cairo_image_surface_get_stride(frame);
+    src += static_cast<std::ptrdiff_t>(r.y0) * srcStride + r.x0 * 4;
+    auto* dst = static_cast<unsigned char*>(surface->pixels);
+    const int x = _viewport.x + r.x0, y = _viewport.y + r.y0, w = r.x1 - r.x0, h = r.y1 - r.y0;
+    // Cairo's ARGB32 is SDL's ARGB8888 in native byte order, and the frame is opaque, so on the
+    // usual 24-bit visual (RGB888, alpha ignored) it is a plain copy of rows.
+    const Uint32 format = surface->format->format;
+    if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
+        dst += static_cast<std::ptrdiff_t>(y) * surface->pitch + x * 4;
+        for (int row = 0; row < h; ++row)
+            std::memcpy(dst + static_cast<std::ptrdiff_t>(row) * surface->pitch,
+                        src + static_cast<std::ptrdiff_t>(row) * srcStride, static_cast<std::size_t>(w) * 4);
+    } else {
+        dst += static_cast<std::ptrdiff_t>(y) * surface->pitch + x * surface->format->BytesPerPixel;
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, src, srcStride, format, dst, surface->pitch);
+    }
+    out = {x, y, w, h};
+    return true;
+}
+
+void Window::Present(cairo_surface_t* frame, const std::vector<PixelRect>& damaged) {
+    SDL_Surface* surface = SDL_GetWindowSurface(_window);  // made anew after a resize
+    if (!surface) {
+        Log::Error(Format("shell: cannot draw into the window ({})", SDL_GetError()));
+        return;
     }
     cairo_surface_flush(frame);
-    const unsigned char* pixels = cairo_image_surface_get_data(frame);
-    const int stride = cairo_image_surface_get_stride(frame);
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    _rects.clear();
+    SDL_Rect rect;
     if (_exposed) {
-        SDL_UpdateTexture(_texture, nullptr, pixels, stride);
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        CopyRect(surface, frame, {0, 0, _viewport.width, _viewport.height}, rect);
+        _rects.push_back({0, 0, surface->w, surface->h});
     } else {
-        for (const engine::render::PixelRect& r : damaged) {
-            const SDL_Rect rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
-            SDL_UpdateTexture(_texture, &rect, pixels + r.y0 * stride + r.x0 * 4, stride);
+        for (const PixelRect& r : damaged) {
+            if (CopyRect(surface, frame, r, rect)) _rects.push_back(rect);
         }
     }
-    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(_renderer);
-    const SDL_Rect to{_viewport.x, _viewport.y, _viewport.width, _viewport.height};
-    SDL_RenderCopy(_renderer, _texture, nullptr, &to);
-    SDL_RenderPresent(_renderer);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     _exposed = false;
+    if (_rects.empty()) return;
+    if (SDL_UpdateWindowSurfaceRects(_window, _rects.data(), static_cast<int>(_rects.size())) != 0) {
+        Log::Error(Format("shell: cannot show the frame ({})", SDL_GetError()));
+        _exposed = true;  // try the whole window again next time
+        return;
+    }
+    ++_stats.presents;
+    _stats.rects += _rects.size();
+    for (const SDL_Rect& r : _rects) _stats.pixels += static_cast<long long>(r.w) * r.h;
 }
 
 void Window::ToggleFullscreen() {

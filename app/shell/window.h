@@ -1,6 +1,6 @@
 // The desktop window: an SDL2 window that shows the portrait frame letterboxed at any size, with
-// full screen on F11. It presents only when told that the frame changed (or after an expose), since
-// a present costs 15-25 frame copies whatever it shows.
+// full screen on F11. It presents only when told that the frame changed (or after an expose), and
+// then only the rectangles that changed: a present is priced by the pixels it sends to the display.
 #pragma once
 
 #include <SDL.h>
@@ -21,6 +21,13 @@ struct WindowDef {
     bool fullscreen = false;
 };
 
+// What the window has sent to the display so far (the floor benchmark reads it too).
+struct PresentStats {
+    std::uint64_t presents = 0;
+    std::uint64_t rects = 0;
+    long long pixels = 0;
+};
+
 class Window {
 public:
     // Opens the window; nullptr and a "shell: ..." log line when there is no display.
@@ -33,13 +40,17 @@ public:
     const engine::render::Viewport& GetViewport() const { return _viewport; }
     // Recomputes the viewport from the window's size; true when it changed.
     bool UpdateViewport();
+    // The window's size in pixels.
+    void PixelSize(int& width, int& height) const;
 
-    // Shows the frame. damaged lists what changed since the last present (all of it after a
-    // resize or an expose, whatever the list says).
+    // Shows the frame. damaged lists what changed since the last present, in frame pixels; only
+    // those rectangles are copied and sent (all of the window after a resize or an expose,
+    // whatever the list says). An empty list sends nothing.
     void Present(cairo_surface_t* frame, const std::vector<engine::render::PixelRect>& damaged);
-    // The next Present uploads and shows the whole frame (expose, resize).
+    // The next Present sends the whole window (expose, resize).
     void MarkExposed() { _exposed = true; }
     bool NeedsPresent() const { return _exposed; }
+    const PresentStats& Stats() const { return _stats; }
 
     // Full screen and back. Under a window manager that does full screen, SDL's desktop full
     // screen; on an X server without one (which would leave the window as it is while the game drew
@@ -51,15 +62,18 @@ public:
 
 private:
     Window() = default;
+    // Copies the frame's rectangle r into the window surface at the viewport; false when it lies
+    // outside either.
+    bool CopyRect(SDL_Surface* surface, cairo_surface_t* frame, engine::render::PixelRect r, SDL_Rect& out);
+
     SDL_Window* _window = nullptr;
-    SDL_Renderer* _renderer = nullptr;
-    SDL_Texture* _texture = nullptr;
-    int _textureWidth = 0, _textureHeight = 0;
     engine::render::Viewport _viewport;
     bool _fullscreen = false;
     bool _exposed = true;
     bool _coveringScreen = false;  // full screen made by hand (no window manager to do it)
     SDL_Rect _windowed{};          // where the window was before it covered the screen
+    std::vector<SDL_Rect> _rects;
+    PresentStats _stats;
 };
 
 }  // namespace app::shell

@@ -291,6 +291,7 @@ void Downloader::WorkerLoop() {
         if (!job->cancelled) {
             job->result.emplace(std::move(result));
             _finished.push_back(std::move(job));
+            if (_wakeEngine) _wakeEngine->Wake();
         }
         _settled.notify_all();
     }
@@ -329,12 +330,26 @@ void Downloader::AttachTo(Engine& engine) {
         }
         DeliverFinished();
     });
+    _restCheckId = engine.AddRestCheck([this] {
+        std::lock_guard lock(_mutex);
+        return _finished.empty() ? REST_FOREVER : 0.0;
+    });
+    std::lock_guard lock(_mutex);
+    _wakeEngine = &engine;
 }
 
 void Downloader::Detach() {
-    if (_engine) _engine->RemoveSystem(_systemId);
+    if (_engine) {
+        _engine->RemoveSystem(_systemId);
+        _engine->RemoveSystem(_restCheckId);
+    }
+    {
+        std::lock_guard lock(_mutex);
+        _wakeEngine = nullptr;
+    }
     _engine = nullptr;
     _systemId = 0;
+    _restCheckId = 0;
 }
 
 std::size_t Downloader::Pending() const {

@@ -68,7 +68,8 @@ public:
     // Delivers at the start of each of `engine`'s frames (its message phase) until Detach or the
     // downloader's end; detach before the engine goes if the downloader outlives it. A lockstep
     // engine's frame first waits for every download started before it, so each lands in the frame
-    // after the one that started it, however long the transfer took.
+    // after the one that started it, however long the transfer took. A finished download wakes
+    // the engine's loop (Engine::Wake) if it rests.
     void AttachTo(Engine& engine);
     void Detach();
     // Downloads started and not yet delivered or cancelled.
@@ -85,7 +86,8 @@ private:
 
     DownloaderDef _def;
     Engine* _engine = nullptr;
-    std::uint64_t _systemId = 0;
+    std::uint64_t _systemId = 0, _restCheckId = 0;
+    Engine* _wakeEngine = nullptr;  // the attached engine, as the workers see it (under _mutex)
     mutable std::mutex _mutex;
     std::condition_variable _wake;
     std::condition_variable _settled;  // a job left the running list

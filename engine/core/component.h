@@ -10,6 +10,8 @@
 //   OnParentChanged   after SetParent moved this object or one of its parents (awoken components only)
 // Tasks started here are stopped when the component is destroyed or its object deactivated
 // (disabling only the component leaves them running); delayed calls are dropped when it is destroyed.
+// A component with a per-frame hook tells the engine when it next has work in it (RestSeconds), so
+// that the window can skip the frames in which nothing would move.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +22,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
+#include "engine/core/time.h"
 #include "engine/rx/subscription.h"
 #include "engine/task/task.h"
 
@@ -86,9 +89,18 @@ protected:
     virtual void OnAwake() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
-    virtual void OnUpdate() {}
-    virtual void OnFixedUpdate() {}
-    virtual void OnLateUpdate() {}
+    // The engine learns from these defaults being called which hooks a component leaves empty,
+    // and calls those no more.
+    virtual void OnUpdate() { _frameHooks &= ~HOOK_UPDATE; }
+    virtual void OnFixedUpdate() { _frameHooks &= ~HOOK_FIXED_UPDATE; }
+    virtual void OnLateUpdate() { _frameHooks &= ~HOOK_LATE_UPDATE; }
+    // Real seconds from the start of the current frame until this component's per-frame hooks
+    // next have work to do: 0 (the default) while they may change something every frame, more
+    // for a timer (engine::RealSecondsUntil helps), engine::REST_FOREVER while they only wait
+    // for input, a task or a call from elsewhere. Asked after a frame, only of a started, enabled
+    // component that has such a hook. A frame after a rest may be long (its deltaTime the whole
+    // rest) and its fixed steps are not all run, so a hook that rests must not count frames.
+    virtual double RestSeconds() const { return 0; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool paused) { (void)paused; }
@@ -104,8 +116,12 @@ private:
     void RunEnable();
     void RunDisable(bool stopTasks);
 
+    static constexpr std::uint8_t HOOK_UPDATE = 1, HOOK_FIXED_UPDATE = 2, HOOK_LATE_UPDATE = 4;
+
     SceneObject* _owner = nullptr;
     std::size_t _engineIndex = 0;  // position in the engine's component list
+    std::size_t _hookedIndex = 0;  // and in its list of those with frame hooks
+    std::uint8_t _frameHooks = HOOK_UPDATE | HOOK_FIXED_UPDATE | HOOK_LATE_UPDATE;  // not known empty
     bool _enabled = true;
     bool _awoken = false;         // OnAwake has run
     bool _enabledCalled = false;  // OnEnable ran and OnDisable has not since

@@ -108,7 +108,7 @@ void Engine::Step() {
             _fixedAccumulator = 0;
             break;
         }
-        RunUpdateHook<&Component::OnFixedUpdate>();
+        WalkHooked(Component::HOOK_FIXED_UPDATE, &Component::OnFixedUpdate);
         RunSystems(FramePhase::FixedUpdate);
     }
 
@@ -117,7 +117,7 @@ void Engine::Step() {
     RunSystems(FramePhase::Start);
 
     _phase = FramePhase::Update;
-    RunUpdateHook<&Component::OnUpdate>();
+    WalkHooked(Component::HOOK_UPDATE, &Component::OnUpdate);
     RunSystems(FramePhase::Update);
 
     _phase = FramePhase::Tasks;
@@ -126,7 +126,7 @@ void Engine::Step() {
     RunSystems(FramePhase::Tasks);
 
     _phase = FramePhase::LateUpdate;
-    RunUpdateHook<&Component::OnLateUpdate>();
+    WalkHooked(Component::HOOK_LATE_UPDATE, &Component::OnLateUpdate);
     RunSystems(FramePhase::LateUpdate);
 
     _phase = FramePhase::Render;
@@ -150,13 +150,26 @@ void Engine::Step() {
     _inFrame = false;
 }
 
-template <void (Component::*Hook)()>
-void Engine::RunUpdateHook() {
+void Engine::RefreshHooked() const {
+    if (!_hookedDirty) return;
+    _hooked.clear();
+    for (Component* c : _components) {
+        if (!c || !c->_frameHooks) continue;
+        c->_hookedIndex = _hooked.size();
+        _hooked.push_back(c);
+    }
+    _hookedDirty = false;
+}
+
+void Engine::WalkHooked(std::uint8_t hook, void (Component::*run)()) {
+    RefreshHooked();
     // Components added during the walk start next frame; the count is taken once.
-    const std::size_t n = _components.size();
+    const std::size_t n = _hooked.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = _components[i];
-        if (c && c->_started && c->_enabledCalled) (c->*Hook)();
+        Component* c = _hooked[i];
+        if (!c || !c->_started || !c->_enabledCalled || !(c->_frameHooks & hook)) continue;
+        (c->*run)();
+        if (!(c->_frameHooks & hook)) _hookedDirty = true;  // it was the empty default
     }
 }
 
@@ -171,6 +184,58 @@ void Engine::StepSeconds(double seconds) {
     } while (_time.time < end && !_shutDown && _time.timeScale > 0);
 }
 
+double Engine::RestSeconds() const {
+    if (_shutDown) return REST_FOREVER;
+    if (!_startQueue.empty() || !_destroyObjects.empty() || !_destroyComponents.empty() ||
+        !_pendingSyncLoad.empty() || !_messages.IsEmpty())
+        return 0;
+    for (const PendingLoad& load : _loads) {
+        if (!load.scene || load.operation->allowSceneActivation) return 0;
+    }
+    double rest = _scheduler.RestSeconds();
+    for (const RestCheck& check : _restChecks) {
+        if (check.check) rest = std::min(rest, check.check());
+        if (rest <= 0) return 0;
+    }
+    const auto asks = [](const Component* c) { return c && c->_started && c->_enabledCalled && c->_frameHooks; };
+    // A component whose only hook is the fixed step's has nothing to do before the next one
+    // (and none comes while game time stands).
+    const double untilFixedStep = RealSecondsUntil(_time, _time.time + (_time.fixedDeltaTime - _fixedAccumulator));
+    const auto restOf = [untilFixedStep](const Component* c) {
+        const double r = c->RestSeconds();
+        return c->_frameHooks == Component::HOOK_FIXED_UPDATE ? std::max(r, untilFixedStep) : r;
+    };
+    RefreshHooked();
+    // What kept the last frame busy (a pulsing button) most likely keeps this one busy too.
+    if (_lastBusy < _hooked.size() && asks(_hooked[_lastBusy]) && restOf(_hooked[_lastBusy]) <= 0) return 0;
+    for (std::size_t i = 0; i < _hooked.size(); ++i) {
+        const Component* c = _hooked[i];
+        if (!asks(c)) continue;
+        rest = std::min(rest, restOf(c));
+        if (rest <= 0) {
+            _lastBusy = i;
+            return 0;
+        }
+    }
+    return rest;
+}
+
+Engine::SystemId Engine::AddRestCheck(std::function<double()> check) {
+    const SystemId id = _nextSystemId++;
+    _restChecks.push_back({id, std::move(check)});
+    return id;
+}
+
+void Engine::SetWakeHandler(std::function<void()> wake) {
+    std::lock_guard lock(_wakeMutex);
+    _wake = std::move(wake);
+}
+
+void Engine::Wake() const {
+    std::lock_guard lock(_wakeMutex);
+    if (_wake) _wake();
+}
+
 Engine::SystemId Engine::AddSystem(FramePhase phase, std::function<void()> run) {
     const SystemId id = _nextSystemId++;
     _systems[static_cast<int>(phase)].push_back({id, std::move(run)});
@@ -178,6 +243,7 @@ Engine::SystemId Engine::AddSystem(FramePhase phase, std::function<void()> run) 
 }
 
 void Engine::RemoveSystem(SystemId id) {
+    std::erase_if(_restChecks, [id](const RestCheck& c) { return c.id == id; });
     for (auto& list : _systems) {
         for (System& s : list) {
             if (s.id == id) s.run = nullptr;  // the list may be running; compacted after
@@ -206,6 +272,7 @@ void Engine::RunSystems(FramePhase phase) {
 void Engine::RegisterComponent(Component& component) {
     component._engineIndex = _components.size();
     _components.push_back(&component);
+    _hookedDirty = true;
 }
 
 void Engine::UnregisterComponent(Component& component) {
@@ -214,6 +281,9 @@ void Engine::UnregisterComponent(Component& component) {
         _components[i] = nullptr;
         _componentsHoles = true;
     }
+    const std::size_t h = component._hookedIndex;
+    if (h < _hooked.size() && _hooked[h] == &component) _hooked[h] = nullptr;
+    _hookedDirty = true;
 }
 
 void Engine::CompactComponents() {
@@ -321,6 +391,7 @@ void Engine::DestroyComponentNow(Component& c) {
     if (it != owner._components.end()) {
         std::unique_ptr<Component> owned = std::move(*it);
         owner._components.erase(it);
+        owner.ComponentsChanged();
     }
 }
 

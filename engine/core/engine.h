@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,7 +89,22 @@ public:
     // for EndOfFrame, so that end-of-frame waits see what the systems did). Systems of one phase run
     // in the order they were added.
     SystemId AddSystem(FramePhase phase, std::function<void()> run);
+    // Removes a system or a rest check.
     void RemoveSystem(SystemId id);
+
+    // --- rests
+    // Asked between frames: real seconds from the start of the last frame until the next frame
+    // has anything to do (0: the next frame; REST_FOREVER: nothing until input or Wake). It counts
+    // tasks and delayed calls, components with per-frame hooks (Component::RestSeconds), starts,
+    // destroys and scene loads pending, queued messages, and the rest checks that systems added.
+    // A window may skip the frames in between and sleep; the frames it runs see the same game time.
+    double RestSeconds() const;
+    // A system's say in RestSeconds (a tween system with tweens playing answers 0).
+    SystemId AddRestCheck(std::function<double()> check);
+    // Whoever sleeps on RestSeconds sets this: a call that ends the sleep early. Any thread may
+    // call Wake (a worker whose result the main thread must deliver).
+    void SetWakeHandler(std::function<void()> wake);
+    void Wake() const;
 
     // --- time
     const Time& GetTime() const { return _time; }
@@ -143,6 +159,11 @@ public:
     bool IsCoveredByOtherScreen() const { return _covered; }
     bool HasFocus() const { return _focused; }
     bool IsPaused() const { return _paused; }
+    // Whether the frames reach a screen: false while the window is minimised or hidden. What only
+    // changes the looks of things (an animation's pose, particles) rests meanwhile, and catches up
+    // in the first frame shown again; the game's logic and its timers run on as before.
+    void SetShown(bool shown) { _shown = shown; }
+    bool IsShown() const { return _shown; }
     rx::Observable<bool> FocusChanged() const { return _focusChanged.AsObservable(); }
     rx::Observable<bool> PauseChanged() const { return _pauseChanged.AsObservable(); }
     // Pushed once by Shutdown, before the scenes go (flush what must survive the run).
@@ -175,12 +196,10 @@ private:
     };
 
     void RunSystems(FramePhase phase);
+    void RefreshHooked() const;
+    void WalkHooked(std::uint8_t hook, void (Component::*run)());
     void DeliverMessages();
     void RunStarts();
-    // One of the per-frame hooks (OnFixedUpdate, OnUpdate, OnLateUpdate) on every started,
-    // enabled component.
-    template <void (Component::*Hook)()>
-    void RunUpdateHook();
     void Sweep();
     void SwitchScenes();
     std::unique_ptr<Scene> BuildScene(std::string_view name, bool held);
@@ -212,11 +231,23 @@ private:
 
     std::vector<Component*> _components;  // every live component, in creation order; nullptr once gone
     bool _componentsHoles = false;
+    // The components whose frame hooks are not known to be empty, in creation order: the frame's
+    // walks need not touch the rest. Rebuilt from _components before a walk once that changed.
+    mutable std::vector<Component*> _hooked;
+    mutable bool _hookedDirty = true;
     std::vector<Handle<Component>> _startQueue;
     std::vector<Handle<SceneObject>> _destroyObjects;
     std::vector<Handle<Component>> _destroyComponents;
     std::vector<System> _systems[FRAME_PHASE_COUNT];
     SystemId _nextSystemId = 1;
+    struct RestCheck {
+        SystemId id;
+        std::function<double()> check;
+    };
+    std::vector<RestCheck> _restChecks;
+    mutable std::size_t _lastBusy = 0;  // index in _hooked
+    mutable std::mutex _wakeMutex;
+    std::function<void()> _wake;
 
     FramePhase _phase = FramePhase::Messages;
     bool _inFrame = false;
@@ -225,6 +256,7 @@ private:
     bool _windowFocused = true;  // what the shell (or a tool) last said
     bool _covered = false;
     bool _paused = false;
+    bool _shown = true;
     rx::Subject<bool> _focusChanged;
     rx::Subject<bool> _pauseChanged;
     rx::Subject<rx::Unit> _quitting;

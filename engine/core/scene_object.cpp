@@ -159,6 +159,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c._owner = this;
     _components.push_back(std::move(component));
+    ComponentsChanged();
     Engine& engine = GetEngine();
     engine.RegisterComponent(c);
     if (_destroyed) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cassert>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -79,12 +80,24 @@ public:
     }
     Component& AddComponent(std::unique_ptr<Component> component) { return Attach(std::move(component)); }
 
-    // The first component of type T (or derived from it) on this object, or nullptr.
+    // The first component of type T (or derived from it) on this object, or nullptr. Answers are
+    // remembered until the object's components change: the renderer alone asks every object it
+    // draws for eight types each frame, and a failed dynamic_cast costs tens of nanoseconds.
     template <class T>
     T* GetComponent() const {
+        const void* tag = &TYPE_TAG<T>;
+        if (_lookupVersion != _componentsVersion) {
+            _lookupCount = 0;
+            _lookupVersion = _componentsVersion;
+        }
+        for (std::uint8_t i = 0; i < _lookupCount; ++i)
+            if (_lookups[i].tag == tag) return static_cast<T*>(_lookups[i].found);
+        T* found = nullptr;
         for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(c.get()))) break;
+        const std::uint8_t at = _lookupCount < LOOKUP_SLOTS ? _lookupCount++ : _lookupNext++ % LOOKUP_SLOTS;
+        _lookups[at] = {tag, found};
+        return found;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
@@ -131,6 +144,17 @@ private:
     void NotifyParentChanged();
     void MoveToScene(Scene& scene);
 
+    // One address per type, whichever translation unit asks.
+    template <class T>
+    static constexpr char TYPE_TAG = 0;
+    struct Lookup {
+        const void* tag = nullptr;
+        void* found = nullptr;
+    };
+    static constexpr std::uint8_t LOOKUP_SLOTS = 12;  // the renderer asks for ten types
+    // Called whenever _components changes.
+    void ComponentsChanged() { ++_componentsVersion; }
+
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !_activeInHierarchy) return;
@@ -144,6 +168,10 @@ private:
     SceneObject* _parent = nullptr;
     std::vector<SceneObject*> _children;
     std::vector<std::unique_ptr<Component>> _components;
+    std::uint32_t _componentsVersion = 1;
+    mutable std::uint32_t _lookupVersion = 0;  // _lookups hold answers for this version
+    mutable std::uint8_t _lookupCount = 0, _lookupNext = 0;
+    mutable Lookup _lookups[LOOKUP_SLOTS];
     std::vector<rx::Subscription> _subscriptions;
     int _layer = 0;
     bool _activeSelf = true;

@@ -1,6 +1,7 @@
 #include "engine/core/time.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -16,11 +17,12 @@ double RealTimeDriver::NextFrameSeconds() {
     const Clock::time_point now = Clock::now();
     const double dt = std::chrono::duration<double>(now - _last).count();
     _last = now;
+    const double rest = std::exchange(_rest, 0.0);
     if (_first) {
         _first = false;
         return 0;
     }
-    return std::clamp(dt, 0.0, _maxDelta);
+    return std::clamp(dt, 0.0, _maxDelta + rest);
 }
 
 double RealTimeDriver::RealtimeSeconds() const {

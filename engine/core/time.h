@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <limits>
 
 namespace engine {
 
@@ -20,6 +21,17 @@ struct Time {
     std::uint64_t frameCount = 0;     // frames begun so far; 1 during the first frame
 };
 
+// "Nothing to do until something else happens", as a rest length (see Engine::RestSeconds).
+inline constexpr double REST_FOREVER = std::numeric_limits<double>::infinity();
+
+// Real seconds from the start of the current frame until game time reaches `gameTime`: 0 when it
+// has, REST_FOREVER while game time stands still.
+inline double RealSecondsUntil(const Time& time, double gameTime) {
+    if (gameTime <= time.time) return 0;
+    if (!(time.timeScale > 0)) return REST_FOREVER;
+    return (gameTime - time.time) / time.timeScale;
+}
+
 // Where a frame's length comes from.
 class TimeDriver {
 public:
@@ -28,6 +40,9 @@ public:
     virtual double NextFrameSeconds() = 0;
     // The real-time clock in seconds since the driver was made.
     virtual double RealtimeSeconds() const = 0;
+    // The loop is about to skip frames on purpose, for up to `seconds` (REST_FOREVER: until input
+    // comes), because nothing was due in them: the frame after the rest counts the whole gap.
+    virtual void Resting(double seconds) { (void)seconds; }
 };
 
 // Every frame is `step` seconds long, and the real-time clock moves with the frames. Tests can also
@@ -48,12 +63,14 @@ private:
 };
 
 // Frames last as long as they really took, capped at maxDeltaSeconds so a stall (a debugger, a
-// suspended laptop) does not fast-forward the game.
+// suspended laptop) does not fast-forward the game. A rest that the loop announced is no stall:
+// the frame after it lasts the whole rest (the clock does not run while the machine sleeps).
 class RealTimeDriver final : public TimeDriver {
 public:
     explicit RealTimeDriver(double maxDeltaSeconds = 1.0 / 3.0);
     double NextFrameSeconds() override;
     double RealtimeSeconds() const override;
+    void Resting(double seconds) override { _rest = seconds > 0 ? seconds : 0; }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -61,6 +78,7 @@ private:
     Clock::time_point _last;
     bool _first = true;
     double _maxDelta;
+    double _rest = 0;
 };
 
 }  // namespace engine

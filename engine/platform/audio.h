@@ -52,10 +52,13 @@ public:
     virtual float Volume() const = 0;
 };
 
+// The mix runs at the rate and channels of the game's own sounds (content/audio: 22.05 kHz mono),
+// so the mixer converts nothing and moves a quarter of the samples of a 44.1 kHz stereo mix; the
+// system resamples for the device as it would anyway. Raise these with sounds made richer.
 struct SdlAudioDef {
-    int frequency = 44100;
-    int channels = 2;
-    int chunkSize = 1024;  // samples per mix; about 23 ms of latency at 44.1 kHz
+    int frequency = 22050;
+    int channels = 1;
+    int chunkSize = 512;  // samples per mix; about 23 ms of latency at 22.05 kHz
     int effectChannels = 16;
 };
 

@@ -1,12 +1,14 @@
-// Everything here is read once at start except reachability, which the offline warning polls on
-// every fixed step: it reads the two route tables (a few hundred bytes from procfs, some
-// microseconds) rather than probing a server, which would be slow and would tell the server about
-// every player.
+// Everything here is read once at start except reachability, which the offline warning asks for on
+// every fixed step: it comes from the two route tables (a few hundred bytes from procfs) rather
+// than from probing a server, which would be slow and would tell the server about every player.
+// Opening them costs tens of microseconds of system time, 100 opens a second at the fixed step's
+// pace, so a reading is kept for a second: a cable pulled shows within that.
 #include "engine/platform/device_info.h"
 
 #include <sys/utsname.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -195,10 +197,21 @@ DesktopDeviceInfo::DesktopDeviceInfo(DesktopDeviceInfoDef def) : _def(std::move(
     _language = LanguageNameFromLocale(CurrentMessagesLocale());
 }
 
+double DesktopDeviceInfo::Seconds() const {
+    if (_def.clock) return _def.clock();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 NetworkReachability DesktopDeviceInfo::InternetReachability() const {
+    const double now = Seconds();
+    if (_reachabilityRead && now >= _reachabilityReadAt && now - _reachabilityReadAt < _def.reachabilityMaxAgeSeconds)
+        return _reachability;
     const std::filesystem::path root = _def.sysRoot;
-    return ReachabilityFromRoutes(ReadText(root / "proc/net/route"), ReadText(root / "proc/net/ipv6_route"),
-                                  IsCarrierName);
+    _reachability = ReachabilityFromRoutes(ReadText(root / "proc/net/route"),
+                                           ReadText(root / "proc/net/ipv6_route"), IsCarrierName);
+    _reachabilityReadAt = now;
+    _reachabilityRead = true;
+    return _reachability;
 }
 
 }  // namespace engine::platform

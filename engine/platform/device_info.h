@@ -5,6 +5,7 @@
 //   FixedDeviceInfo    answers what it was given (tests, headless runs).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -32,7 +33,7 @@ public:
     // The language's English name: "English", "Japanese", "ChineseSimplified", "ChineseTraditional",
     // "Chinese" when the region does not say which, "Unknown" when the code is not one we know.
     virtual std::string SystemLanguage() const = 0;
-    // Read again on every call; cheap enough for a fixed step.
+    // Cheap enough for every fixed step: a desktop answer is at most a second old.
     virtual NetworkReachability InternetReachability() const = 0;
     virtual const AppInfo& App() const = 0;
 };
@@ -53,6 +54,10 @@ NetworkReachability ReachabilityFromRoutes(std::string_view ipv4Routes, std::str
 struct DesktopDeviceInfoDef {
     AppInfo app;
     std::string sysRoot = "/";  // where /sys, /proc and /etc are read from (tests point it elsewhere)
+    // The route tables are read again once the last reading is this many seconds old.
+    double reachabilityMaxAgeSeconds = 1.0;
+    // The clock that ages the reading, in seconds; the machine's steady clock when empty.
+    std::function<double()> clock = nullptr;
 };
 
 class DesktopDeviceInfo final : public DeviceInfo {
@@ -65,10 +70,15 @@ public:
     const AppInfo& App() const override { return _def.app; }
 
 private:
+    double Seconds() const;
+
     DesktopDeviceInfoDef _def;
     std::string _model;
     std::string _os;
     std::string _language;
+    mutable NetworkReachability _reachability = NetworkReachability::NotReachable;
+    mutable double _reachabilityReadAt = 0;
+    mutable bool _reachabilityRead = false;
 };
 
 class FixedDeviceInfo final : public DeviceInfo {

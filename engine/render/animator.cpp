@@ -200,8 +200,41 @@ void Animator::Update(float dt) {
     Resample();
 }
 
+double Animator::RestSeconds() const {
+    if (_next >= 0 || _controller->states.empty()) return _next >= 0 ? 0 : REST_FOREVER;
+    const float rate = StateRate(_current) * GetEngine().GetTime().timeScale;
+    const AnimationClip& clip = _controller->states[static_cast<std::size_t>(_current)].clip;
+    // A clip whose curves are flat poses the same at any time (a button's idle state).
+    const bool flat = std::all_of(clip.curves.begin(), clip.curves.end(), [](const AnimationCurve& c) {
+        return std::all_of(c.keys.begin(), c.keys.end(),
+                           [&c](const Keyframe& k) { return k.value == c.keys.front().value; });
+    });
+    const bool still =
+        rate == 0 || flat || (!clip.loop && _time >= 1 && rate > 0) || !GetEngine().IsShown();
+    return still && !TransitionWaiting(rate) ? REST_FOREVER : 0;
+}
+
+bool Animator::TransitionWaiting(float rate) const {
+    const std::string& name = CurrentStateName();
+    for (const AnimatorTransition& t : _controller->transitions) {
+        if (!t.from.empty() && t.from != name) continue;
+        if (t.from.empty() && t.to == name) continue;
+        if (FindState(t.to) < 0 || !ConditionsHold(t)) continue;
+        const bool timeOk = (t.hasExitTime || t.conditions.empty()) ? _time >= t.exitTime : true;
+        if (timeOk || rate != 0) return true;
+    }
+    return false;
+}
+
 void Animator::OnUpdate() {
-    Update(GetEngine().GetTime().deltaTime);
+    const float dt = GetEngine().GetTime().deltaTime;
+    // A clock that does not move and no transition to take leave the pose as it is: the gift
+    // bar's stopped segments, a frame of paused game time.
+    if (_next < 0 && !_controller->states.empty() && StateRate(_current) * dt == 0 && !TransitionWaiting(0)) {
+        Apply();
+        return;
+    }
+    Update(dt);
     Apply();
 }
 

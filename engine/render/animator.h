@@ -136,9 +136,14 @@ public:
 protected:
     void OnCreate() override { _attached = true; }
     void OnUpdate() override;
+    // At rest when its clock stands (speed or time scale 0), its clip is flat or has played to
+    // the end, or nothing is shown, and no transition is ready or waiting only for time.
+    double RestSeconds() const override;
 
 private:
     void Apply();
+    // A transition that fires in the next update, or (rate > 0) once the clock gets there.
+    bool TransitionWaiting(float rate) const;
     int FindState(std::string_view name) const;
     float* FindParameter(std::string_view name, ParameterType type);
     const float* FindParameter(std::string_view name, ParameterType type) const;

@@ -37,7 +37,7 @@ class Damage {
 public:
     // Keeps at most this many rectangles; more merge into their bounding box, since past a few
     // the clip costs more than it saves.
-    static constexpr std::size_t MAX_RECTS = 8;
+    static constexpr std::size_t MAX_RECTS = 12;
 
     void Add(PixelRect r);
     void AddAll() { _all = true; }

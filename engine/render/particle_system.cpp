@@ -42,8 +42,16 @@ ui::Vec3 ParticleSystem::Position() const {
 }
 
 void ParticleSystem::OnUpdate() {
+    if (!IsAlive()) return;  // Play reads the position anew
     _position = Position();
-    Update(GetEngine().GetTime().deltaTime);
+    // A frame after a rest, unseen, may be long: particles are looks, and catch up by a third
+    // of a second at most, as after a stall.
+    Update(std::min(GetEngine().GetTime().deltaTime, MAX_STEP_SECONDS));
+}
+
+double ParticleSystem::RestSeconds() const {
+    const Engine& engine = GetEngine();
+    return IsAlive() && engine.GetTime().timeScale > 0 && engine.IsShown() ? 0 : REST_FOREVER;
 }
 
 void ParticleSystem::Play() {

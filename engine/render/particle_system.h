@@ -76,6 +76,7 @@ public:
 protected:
     void OnCreate() override { _attached = true; }
     void OnUpdate() override;
+    double RestSeconds() const override;
 
 private:
     struct Particle {
@@ -84,6 +85,7 @@ private:
         float angle, spin;
         ui::Color color;
     };
+    static constexpr float MAX_STEP_SECONDS = 1.0f / 3.0f;
     void Emit(int count);
     float Random();  // 0..1
     float Random(float lo, float hi) { return lo + (hi - lo) * Random(); }

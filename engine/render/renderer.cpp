@@ -37,13 +37,25 @@ namespace engine::render {
 
 namespace {
 
+// Signatures of every item are taken every frame: eight bytes a step, each mixed in by a multiply
+// and a shift, so that a changed field reaches every bit.
 struct Hasher {
     std::uint64_t h = 1469598103934665603ull;
+    void Mix(std::uint64_t word) {
+        h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+    }
     void Bytes(const void* data, std::size_t size) {
         const auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i) {
-            h ^= p[i];
-            h *= 1099511628211ull;
+        for (; size >= 8; p += 8, size -= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            Mix(word);
+        }
+        if (size > 0) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, p, size);
+            Mix(word ^ (static_cast<std::uint64_t>(size) << 56));
         }
     }
     template <class T>
@@ -58,6 +70,17 @@ struct Hasher {
 
 std::uint64_t KeyOf(const DrawItem& item) {
     return item.id * 8 + static_cast<std::uint64_t>(item.kind);
+}
+
+// What a box shows, whatever its colour or place: the same picture has the same content map.
+std::uint64_t PictureOf(const DrawItem& item) {
+    if (item.kind != DrawItem::Kind::Box || !item.texture || !item.texture->IsValid()) return 0;
+    std::uint64_t h = item.texture->Id() * 0x9E3779B97F4A7C15ull;
+    h ^= (static_cast<std::uint64_t>(item.texture->Version()) + 0x632BE59BD9B4E019ull) * 0xBF58476D1CE4E5B9ull;
+    float size[2] = {item.width, item.height};
+    std::uint64_t bits;
+    std::memcpy(&bits, size, sizeof bits);
+    return (h ^ bits) * 0x94D049BB133111EBull;
 }
 
 bool NeedsTint(ui::Color c) {
@@ -319,6 +342,11 @@ void Renderer::Compare(const DrawList& list) {
         state.now = {.look = Look(item, previousKey),
                      .tx = item.transform.x0,
                      .ty = item.transform.y0,
+                     .xx = item.transform.xx,
+                     .yx = item.transform.yx,
+                     .xy = item.transform.xy,
+                     .yy = item.transform.yy,
+                     .picture = PictureOf(item),
                      .bounds = bounds,
                      .index = static_cast<std::int32_t>(i),
                      .end = static_cast<std::int32_t>(items.size()),  // until its PopClip shows up
@@ -350,8 +378,10 @@ void Renderer::DamageItems(const DrawList& list) {
                    (item.kind == DrawItem::Kind::Ink && boundsChanged && s.clipped)) {
             // A line reports its own damage, except when a clip around it moved: what the layer
             // reported is then not what shows.
-            DamageOld(s.before.bounds, s.before.index);
-            _damage.Add(s.now.bounds);
+            if (_scrolling || !DamagePicture(item, s)) {
+                DamageOld(s.before.bounds, s.before.index);
+                _damage.Add(s.now.bounds);
+            }
         } else if (_scrolling && item.kind != DrawItem::Kind::PushClip) {
             // Unchanged, but the copy moved what it showed inside the clip.
             if (static_cast<std::int32_t>(i) > _scroll.backdrop)
@@ -369,6 +399,57 @@ void Renderer::DamageItems(const DrawList& list) {
     if (_scroll.dy < 0) _damage.Add({r.x0, r.y1 + _scroll.dy, r.x1, r.y1});
     if (_scroll.dx > 0) _damage.Add({r.x0, r.y0, r.x0 + _scroll.dx, r.y1});
     if (_scroll.dx < 0) _damage.Add({r.x1 + _scroll.dx, r.y0, r.x1, r.y1});
+}
+
+bool Renderer::DamagePicture(const DrawItem& item, const ItemState& s) {
+    if (item.kind != DrawItem::Kind::Box || !item.texture || !(item.uv == UvRect{}) ||
+        item.texture->wrap() != Wrap::Clamp || item.outline)
+        return false;
+    if (s.before.picture == 0 || s.before.picture != s.now.picture) return false;  // another picture
+    const ContentMap* content = item.texture->Content();
+    const int tw = item.texture->Width(), th = item.texture->Height();
+    if (!content || tw <= 0 || th <= 0 || content->TilesX() <= 0) return false;
+    const PixelRect all = s.before.bounds.Union(s.now.bounds);
+    // Worth it for a large picture only (a turning stage picture): a strip costs a paint pass.
+    constexpr int STRIPS = 6;
+    if (all.Area() < 256 * 256) return false;
+    const int stripHeight = std::max(64, (all.y1 - all.y0 + STRIPS - 1) / STRIPS);
+    const int strips = (all.y1 - all.y0 + stripHeight - 1) / stripHeight;
+    PixelRect rows[STRIPS + 1];
+    cairo_matrix_t before;
+    cairo_matrix_init(&before, s.before.xx, s.before.yx, s.before.xy, s.before.yy, s.before.tx, s.before.ty);
+    const double sx = item.width / tw, sy = item.height / th;
+    constexpr int TILE = ContentMap::TILE;
+    // Row by row of tiles: the span from its first tile with content to its last, in both places.
+    for (int ty = 0; ty < content->TilesY(); ++ty) {
+        int first = -1, last = -1;
+        for (int tx = 0; tx < content->TilesX(); ++tx) {
+            if (!content->TileHasContent(tx, ty)) continue;
+            if (first < 0) first = tx;
+            last = tx;
+        }
+        if (first < 0) continue;
+        // A tile is marked for the texel past it too; a margin of one more covers the bilinear tap.
+        const double x0 = std::max(0.0, (first * TILE - 1) * sx), x1 = std::min<double>(item.width, ((last + 1) * TILE + 1) * sx);
+        const double y0 = std::max(0.0, (ty * TILE - 1) * sy), y1 = std::min<double>(item.height, ((ty + 1) * TILE + 1) * sy);
+        const PixelRect spans[2] = {DeviceBounds(before, x0, y0, x1, y1).Intersect(s.before.bounds),
+                                    DeviceBounds(item.transform, x0, y0, x1, y1).Intersect(s.now.bounds)};
+        for (const PixelRect& span : spans) {
+            if (span.IsEmpty()) continue;
+            const int from = std::clamp((span.y0 - all.y0) / stripHeight, 0, strips - 1);
+            const int to = std::clamp((span.y1 - 1 - all.y0) / stripHeight, 0, strips - 1);
+            for (int k = from; k <= to; ++k) {
+                const int top = all.y0 + k * stripHeight;
+                rows[k] = rows[k].Union(span.Intersect({all.x0, top, all.x1, top + stripHeight}));
+            }
+        }
+    }
+    for (int k = 0; k < strips; ++k) {
+        if (rows[k].IsEmpty()) continue;
+        // Strips that meet stay apart: each is painted on its own.
+        _damage.Add(rows[k]);
+    }
+    return true;
 }
 
 void Renderer::Sweep() {

@@ -66,6 +66,8 @@ private:
     struct Record {
         std::uint64_t look = 0;  // everything but where the item was moved to
         double tx = 0, ty = 0;   // the translation of its transform, device pixels
+        double xx = 1, yx = 0, xy = 0, yy = 1;  // and the rest of it
+        std::uint64_t picture = 0;  // a box's texture, its version and its size in the box
         PixelRect bounds;
         std::int32_t index = -1;  // place in that frame's list
         std::int32_t end = -1;    // a clip: place of its PopClip in that frame's list
@@ -96,6 +98,9 @@ private:
     bool MovedWithScroll(std::size_t i) const;
     void DamageItems(const DrawList& list);
     void DamageOld(const PixelRect& bounds, std::int32_t index);
+    // A picture with a content map that moved or turned: its old and new content, strip by strip
+    // of the frame, instead of one box around both. False when it is not such a picture.
+    bool DamagePicture(const DrawItem& item, const ItemState& state);
     void ShiftPixels();
     void PaintAround(const DrawList& list, const PixelRect& rect);
     void Paint(const DrawList& list, const PixelRect& rect);

@@ -87,7 +87,9 @@ void UiDrawListBuilder::Walk(SceneObject& object, DrawList& out) {
         item.height = r.height;
         item.color = graphic->DrawColor();
         float bx = r.x, by = r.y, bw = r.width, bh = r.height;
-        if (auto* image = dynamic_cast<ui::Image*>(graphic)) {
+        // The object's lookups are remembered (a dynamic_cast is not): which kind the graphic is.
+        const auto is = [graphic](const ui::Graphic* g) { return g && g == graphic; };
+        if (auto* image = object.GetComponent<ui::Image>(); is(image)) {
             const ui::Sprite& sprite = image->GetSprite();
             if (sprite.texture && sprite.texture->IsValid()) {
                 item.texture = sprite.texture.get();
@@ -109,7 +111,7 @@ void UiDrawListBuilder::Walk(SceneObject& object, DrawList& out) {
                     }
                 }
             }
-        } else if (auto* raw = dynamic_cast<ui::RawImage*>(graphic)) {
+        } else if (auto* raw = object.GetComponent<ui::RawImage>(); is(raw)) {
             const auto& texture = raw->GetTexture();
             // Without a texture a raw image is a plain colour box, as an image without a sprite.
             if (texture && texture->IsValid()) {
@@ -117,7 +119,7 @@ void UiDrawListBuilder::Walk(SceneObject& object, DrawList& out) {
                 const ui::Rect uv = raw->UvRect();
                 item.uv = {uv.x, uv.y, uv.width, uv.height};
             }
-        } else if (auto* label = dynamic_cast<ui::TextLabel*>(graphic)) {
+        } else if (auto* label = object.GetComponent<ui::TextLabel>(); is(label)) {
             item.kind = DrawItem::Kind::Text;
             item.text = label->Text();
             item.style = TextStyle{.font = label->Font(),

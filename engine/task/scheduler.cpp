@@ -142,6 +142,21 @@ void Scheduler::Resume(const Waiter& w) {
         Destroy(w.slot, TaskState::Cancelled);
 }
 
+double Scheduler::RestSeconds() const {
+    if (!_nextFrame.empty() || !_dueNow.empty() || !_endOfFrame.empty()) return 0;
+    for (const JoinWaiter& j : _joins) {
+        if (!j.target || j.target->state != TaskState::Running) return 0;
+    }
+    double rest = engine::REST_FOREVER;
+    if (!_gameTimers.empty()) rest = std::min(rest, engine::RealSecondsUntil(_time, _gameTimers.front().due));
+    if (!_realTimers.empty())
+        rest = std::min(rest, std::max(0.0, _realTimers.front().due - _time.realtimeSinceStartup));
+    for (const DelayedCall& c : _calls) {
+        if (!c.cancelled) rest = std::min(rest, engine::RealSecondsUntil(_time, c.due));
+    }
+    return rest;
+}
+
 void Scheduler::WaitNextFrame(Task::CoroutineHandle h) {
     _nextFrame.push_back(MakeWaiter(h));
 }

@@ -32,6 +32,9 @@ public:
     // Cancels everything.
     void StopAll();
     std::size_t RunningCount() const { return _running; }
+    // Real seconds from the start of the current frame until a wait or delayed call is next due
+    // (0: next frame; engine::REST_FOREVER: none pending but joins on tasks that still run).
+    double RestSeconds() const;
 
     // Delayed calls by name, owned by an object: Invoke("ShowNextBtn", 1.0, fn) runs fn once, in the
     // delayed-call phase of the first later frame at or after now + 1 s of game time. With

@@ -34,10 +34,12 @@ TweenSystem::TweenSystem(Engine& engine) : _engine(engine) {
         Update(time.deltaTime, time.unscaledDeltaTime);
         _skipBornFrame = NO_FRAME;
     });
+    _restCheckId = engine.AddRestCheck([this] { return RestSeconds(); });
 }
 
 TweenSystem::~TweenSystem() {
     _engine.RemoveSystem(_systemId);
+    _engine.RemoveSystem(_restCheckId);
 }
 
 TweenSystem::Record* TweenSystem::Find(std::uint32_t slot, std::uint32_t generation) {
@@ -137,6 +139,26 @@ std::size_t TweenSystem::ActiveCount() const {
         if (r.live && !r.sequenced) ++n;
     }
     return n;
+}
+
+double TweenSystem::RestSeconds() const {
+    const Time& time = _engine.GetTime();
+    double rest = REST_FOREVER;
+    for (std::uint32_t slot : _roots) {
+        const Record& r = At(slot);
+        if (!r.live || r.paused || r.sequenced) continue;
+        if (r.bornFrame >= time.frameCount) return 0;  // starts in the next frame
+        const double scale = r.unscaled ? 1.0 : time.timeScale;
+        const bool waiting = r.elapsed + 1e-6 < r.delay;
+        if (!(scale > 0)) {
+            // Frozen where it is; one that never read its start values still does so.
+            if (!waiting && !r.started) return 0;
+            continue;
+        }
+        if (!waiting) return 0;
+        rest = std::min(rest, (r.delay - r.elapsed) / scale);
+    }
+    return rest;
 }
 
 int TweenSystem::KillAll(const Component& target, bool complete) {

@@ -42,6 +42,9 @@ public:
 
     // Tweens playing on their own (sequences count once, with what they hold).
     std::size_t ActiveCount() const;
+    // Real seconds from the start of this frame until a tween next moves: 0 while one plays,
+    // the rest of a start delay, REST_FOREVER when all are paused or stand on stopped game time.
+    double RestSeconds() const;
     // Kills (or completes) every tween whose target or link is `target`; returns how many.
     int KillAll(const Component& target, bool complete = false);
     void KillAll();
@@ -126,6 +129,7 @@ private:
 
     Engine& _engine;
     Engine::SystemId _systemId = 0;
+    Engine::SystemId _restCheckId = 0;
     // Boxed so that a record stays where it is while callbacks make tweens and the table grows.
     std::vector<std::unique_ptr<Record>> _records;
     std::vector<std::uint32_t> _free;

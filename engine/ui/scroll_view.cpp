@@ -256,6 +256,17 @@ void ScrollView::OnLateUpdate() {
     _scrolling = false;
 }
 
+double ScrollView::RestSeconds() const {
+    const UiRect* c = content.Get();
+    if (!c) return REST_FOREVER;
+    if (_scrolling || _velocity != Vec2{} || !_hasPrev) return 0;
+    if (!_dragging && CalculateOffset({}) != Vec2{}) return 0;
+    if (c->AnchoredPosition() != _prevPosition || ViewBounds() != _prevViewBounds ||
+        ContentBounds() != _prevContentBounds)
+        return 0;
+    return REST_FOREVER;
+}
+
 float ScrollView::Normalized(int axis) const {
     const Rect vb = ViewBounds();
     const Rect cb = ContentBounds();

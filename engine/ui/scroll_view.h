@@ -67,6 +67,8 @@ public:
 
 protected:
     void OnLateUpdate() override;
+    // At rest once it neither moves nor springs back, and nothing moved it since its last look.
+    double RestSeconds() const override;
 
 private:
     void UpdateBounds();

@@ -84,6 +84,7 @@ public:
 protected:
     void OnStart() override;
     void OnUpdate() override;
+    double RestSeconds() const override { return pageDragging && interactable ? 0 : engine::REST_FOREVER; }
 
 private:
     void SetUp();

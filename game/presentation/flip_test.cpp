@@ -27,6 +27,11 @@ void FlipTest::OnUpdate() {
     }
 }
 
+double FlipTest::RestSeconds() const {
+    // Asked only while its object is shown, which the flip ends by hiding it.
+    return const_cast<FlipTest*>(this)->FlipMaterial() ? 0 : engine::REST_FOREVER;
+}
+
 void FlipTest::Flip() {
     if (engine::render::Material* material = FlipMaterial()) material->SetFloat(FLIP, 1);
     Owner().SetActive(true);

@@ -22,6 +22,7 @@ public:
 
 protected:
     void OnUpdate() override;
+    double RestSeconds() const override;
 
 private:
     engine::render::Material* FlipMaterial();

@@ -53,6 +53,21 @@ void UniGifImage::OnUpdate() {
     }
 }
 
+double UniGifImage::RestSeconds() const {
+    const GifLoader* loader = GifLoader::Singleton.Get();
+    if (!loader || !GetEngine().IsShown()) return engine::REST_FOREVER;
+    switch (loader->nowState()) {
+        case GifLoader::State::Ready:
+            if (!m_rawImage.Get() || loader->m_gifTextureList.empty()) return engine::REST_FOREVER;
+            return engine::RealSecondsUntil(GetEngine().GetTime(), m_delayTime);
+        case GifLoader::State::Loading:
+            return m_rotateOnLoading && m_rawImage.Get() ? 0 : engine::REST_FOREVER;
+        case GifLoader::State::None:
+            break;
+    }
+    return engine::REST_FOREVER;
+}
+
 void UniGifImage::ShowFrame(GifLoader& loader, engine::ui::RawImage& image) {
     const GifTexture& frame = loader.m_gifTextureList[static_cast<std::size_t>(m_gifTextureIndex)];
     if (frame.m_texture2d) {

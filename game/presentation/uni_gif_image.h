@@ -32,6 +32,9 @@ public:
 protected:
     void OnStart() override;
     void OnUpdate() override;
+    // Until the next frame of the animation is due; every frame while the loading spin turns;
+    // for ever while nothing is shown.
+    double RestSeconds() const override;
 
 private:
     void ShowFrame(GifLoader& loader, engine::ui::RawImage& image);

@@ -83,8 +83,21 @@ std::vector<ui::UiRect*> InfiniteScroll::CurrentItems() const {
     return items;
 }
 
+std::optional<InfiniteScroll::Seen> InfiniteScroll::LookNow() const {
+    const ui::UiRect* c = Content();
+    if (!c) return std::nullopt;
+    return Seen{c->Size(), c->AnchoredPosition(), t().Size(), c->Owner().ChildCount()};
+}
+
+double InfiniteScroll::RestSeconds() const {
+    const double scroll = ScrollView::RestSeconds();
+    if (!init || !Content()) return scroll;
+    return _seen && LookNow() == _seen ? scroll : 0;
+}
+
 void InfiniteScroll::OnUpdate() {
     if (!init) return;
+    _seen = LookNow();
     ui::UiRect* c = Content();
     if (!c) return;
     const float length = GetDimension(c->Size());

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -57,6 +58,9 @@ public:
 protected:
     void OnAwake() override;
     void OnUpdate() override;
+    // Besides the scroll view's own rest: the list fills or trims itself an item a frame until
+    // its content, its place and the view are as its last update found them.
+    double RestSeconds() const override;
 
     // The axis: length one creation step adds, a vector's component along it, the axis vector of
     // a length, an item's place relative to the view, and the axis's sign.
@@ -78,6 +82,16 @@ protected:
     void MoveContent(engine::ui::Vec2 delta);
     engine::ui::UiRect* Content() const { return content.Get(); }
     std::int32_t TemplateCount() const { return static_cast<std::int32_t>(templateItems.size()); }
+
+private:
+    // What the last update looked at: the content's size, place and items, and the view's size.
+    struct Seen {
+        engine::ui::Vec2 size, position, view;
+        std::size_t items = 0;
+        bool operator==(const Seen&) const = default;
+    };
+    std::optional<Seen> LookNow() const;
+    std::optional<Seen> _seen;
 };
 
 class InfiniteVerticalGridScroll final : public InfiniteScroll {

@@ -296,6 +296,16 @@ void KorvoShowWatchdog::OnApplicationFocus(bool focused) {
     }
 }
 
+double KorvoShowWatchdog::RestSeconds() const {
+    // Out of focus a show has no deadline: the focus coming back wakes the game, and Check with it.
+    double rest = engine::REST_FOREVER;
+    const double now = GetEngine().Driver().RealtimeSeconds();
+    for (const Watch& w : _watch) {
+        if (w.armed && w.deadline) rest = std::min(rest, *w.deadline - now);
+    }
+    return std::max(0.0, rest);
+}
+
 void KorvoShowWatchdog::Check() {
     // Real time, read from the driver: the frame's copy would lag by a frame after a long absence.
     const double now = GetEngine().Driver().RealtimeSeconds();

@@ -103,6 +103,7 @@ public:
 
 protected:
     void OnUpdate() override { Check(); }
+    double RestSeconds() const override;
     void OnApplicationFocus(bool focused) override;
 
 private:

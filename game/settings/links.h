@@ -59,6 +59,8 @@ public:
 
 protected:
     void OnFixedUpdate() override;
+    // The device's answer is re-read at most once a second; so is the warning.
+    double RestSeconds() const override { return 1.0; }
 };
 
 class LeaderBoards final : public game::common::KorvoSceneSingleton<LeaderBoards> {

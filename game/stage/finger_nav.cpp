@@ -15,6 +15,10 @@ void FingerNav::OnUpdate() {
     if (auto* f = finger.Get()) f->SetRotation(90.0f);
 }
 
+double FingerNav::RestSeconds() const {
+    return GetEngine().IsShown() ? 0 : engine::REST_FOREVER;
+}
+
 void ActiveStepByStep::OnAwake() {
     for (auto& group : activeObjects)
         for (auto& o : group.Obj)

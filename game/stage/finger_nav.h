@@ -15,6 +15,8 @@ public:
 protected:
     void OnStart() override;
     void OnUpdate() override;
+    // It turns for the looks alone: at rest while nothing is shown.
+    double RestSeconds() const override;
 
 private:
     engine::Handle<engine::ui::UiRect> _transform;

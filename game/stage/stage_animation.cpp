@@ -223,6 +223,14 @@ void StageAnimation::OnUpdate() {
     Apply();
 }
 
+double StageAnimation::RestSeconds() const {
+    // A loop never stops, unless nobody sees it; a single run stands on its last keys once over.
+    const engine::Engine& engine = GetEngine();
+    if (!(engine.GetTime().timeScale > 0) || (!loop && _time >= duration) || !engine.IsShown())
+        return engine::REST_FOREVER;
+    return 0;
+}
+
 void StageAnimation::Apply() {
     for (std::size_t i = 0; i < layers.size() && i < _images.size(); ++i) {
         ui::Image* image = _images[i].Get();

@@ -58,6 +58,7 @@ public:
 protected:
     void OnAwake() override;
     void OnUpdate() override;
+    double RestSeconds() const override;
 
 private:
     void Apply();

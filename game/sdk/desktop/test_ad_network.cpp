@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "engine/core/engine.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 
@@ -67,6 +68,15 @@ void TestAdNetwork::Load(bool cached, const char* loaded, const char* failed) {
     // The cache fills when the answer goes out, not before: a show asked for while the load is
     // still on its way finds nothing.
     At(_config.loadLatencySeconds, _dice.Roll(_config.fillRate) ? loaded : failed);
+}
+
+double TestAdNetworkPump::RestSeconds() const {
+    if (!network) return engine::REST_FOREVER;
+    return std::max(0.0, network->NextDue() - GetEngine().GetTime().realtimeSinceStartup);
+}
+
+double TestAdNetwork::NextDue() const {
+    return _timeline.empty() ? engine::REST_FOREVER : _timeline.front().at;
 }
 
 void TestAdNetwork::Pump() {

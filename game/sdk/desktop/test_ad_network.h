@@ -37,6 +37,8 @@ public:
 
     // Posts the messages whose time has come; once a frame.
     void Pump();
+    // The real-time clock's reading at which Pump next has a message to post (infinity: none).
+    double NextDue() const;
 
     const TestAdsConfig& Config() const { return _config; }
     Showing OnScreen() const { return _showing; }
@@ -84,6 +86,7 @@ protected:
     void OnUpdate() override {
         if (network) network->Pump();
     }
+    double RestSeconds() const override;
 };
 
 }  // namespace game::sdk::desktop

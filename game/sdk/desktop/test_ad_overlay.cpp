@@ -45,6 +45,11 @@ ui::TextLabel& Label(engine::SceneObject& parent, const char* name, std::string 
 
 }  // namespace
 
+double TestAdOverlay::RestSeconds() const {
+    const bool showing = network && network->OnScreen() != TestAdNetwork::Showing::Nothing;
+    return showing || _root ? 0 : engine::REST_FOREVER;
+}
+
 void TestAdOverlay::OnLateUpdate() {
     const TestAdNetwork::Showing showing = network ? network->OnScreen() : TestAdNetwork::Showing::Nothing;
     if (showing == TestAdNetwork::Showing::Nothing) {

@@ -32,6 +32,8 @@ public:
 
 protected:
     void OnLateUpdate() override;
+    // Busy while an ad is up (its countdown) or its card still has to go.
+    double RestSeconds() const override;
     void OnDestroy() override;
 
 private:

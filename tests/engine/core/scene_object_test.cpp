@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/core/engine.h"
 #include "engine/core/layers.h"
 #include "engine/core/type_name.h"
@@ -125,6 +127,37 @@ TEST_F(EngineTest, HandleCastChecksTheType) {
     Handle<engine::Component> base = &o.AddComponent<Marker>();
     EXPECT_NE(engine::HandleCast<Marker>(base).Get(), nullptr);
     EXPECT_EQ(engine::HandleCast<SpecialMarker>(base).Get(), nullptr);
+}
+
+namespace {
+template <int N>
+struct Kind : engine::Component {};
+template <int... N>
+int CountFound(const SceneObject& o, std::integer_sequence<int, N...>) {
+    return ((o.GetComponent<Kind<N>>() != nullptr ? 1 : 0) + ...);
+}
+}  // namespace
+
+// GetComponent remembers its answers: they must follow every change of the object's components,
+// also past more types than it keeps answers for.
+TEST_F(EngineTest, ComponentLookupsFollowAddsAndRemovals) {
+    SceneObject& o = engine::CreateObject("o");
+    EXPECT_EQ(o.GetComponent<Marker>(), nullptr);
+    Marker& m = o.AddComponent<Marker>();
+    EXPECT_EQ(o.GetComponent<Marker>(), &m);
+    EXPECT_EQ(o.GetComponent<SpecialMarker>(), nullptr);
+    EXPECT_EQ(CountFound(o, std::make_integer_sequence<int, 20>{}), 0);
+    EXPECT_EQ(o.GetComponent<Marker>(), &m);
+    SpecialMarker& special = o.AddComponent<SpecialMarker>();
+    EXPECT_EQ(o.GetComponent<SpecialMarker>(), &special);
+    EXPECT_EQ(o.GetComponent<Marker>(), &m);  // the first Marker still
+    m.Destroy();
+    EXPECT_EQ(o.GetComponent<Marker>(), &m);  // answers until the sweep
+    engine->Step();
+    EXPECT_EQ(o.GetComponent<Marker>(), &special);
+    Kind<3>& three = o.AddComponent<Kind<3>>();
+    EXPECT_EQ(o.GetComponent<Kind<3>>(), &three);
+    EXPECT_EQ(CountFound(o, std::make_integer_sequence<int, 20>{}), 1);
 }
 
 TEST(Layers, NamedLayersOfTheProject) {

@@ -98,18 +98,31 @@ TEST(DeviceInfo, TheDesktopReadsTheMachineItRunsOn) {
         << "Iface\tDestination\tGateway\tFlags\tRefCnt\tUse\tMetric\tMask\n"
            "eth0\t00000000\t010200C0\t0003\t0\t0\t0\t00000000\n";
 
+    double now = 100;
     DesktopDeviceInfo info(DesktopDeviceInfoDef{.app = {.version = "1.0.1", .identifier = "com.example.game"},
-                                                .sysRoot = root.string()});
+                                                .sysRoot = root.string(),
+                                                .reachabilityMaxAgeSeconds = 1.0,
+                                                .clock = [&now] { return now; }});
     EXPECT_EQ(info.DeviceModel(), "LENOVO 20XW");
     EXPECT_EQ(info.OperatingSystem().rfind("Debian GNU/Linux 12 (bookworm) / ", 0), 0u)
         << info.OperatingSystem();
     EXPECT_EQ(info.InternetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
     EXPECT_EQ(info.App().identifier, "com.example.game");
 
-    // The cable pulled out: the next call sees it.
+    // The cable pulled out: the tables are read again once the last reading is a second old,
+    // not on every call (the offline warning asks 50 times a second).
     std::ofstream(root / "proc/net/route")
         << "Iface\tDestination\tGateway\tFlags\tRefCnt\tUse\tMetric\tMask\n";
+    now += 0.99;
+    EXPECT_EQ(info.InternetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
+    now += 0.01;
     EXPECT_EQ(info.InternetReachability(), NetworkReachability::NotReachable);
+    // A clock that went back (a new clock source) does not keep the old answer for ever.
+    std::ofstream(root / "proc/net/route")
+        << "Iface\tDestination\tGateway\tFlags\tRefCnt\tUse\tMetric\tMask\n"
+           "wwan0\t00000000\t010200C0\t0003\t0\t0\t0\t00000000\n";
+    now = 5;
+    EXPECT_EQ(info.InternetReachability(), NetworkReachability::ReachableViaCarrierDataNetwork);
     fs::remove_all(root);
 }
 

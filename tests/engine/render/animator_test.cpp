@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 
 namespace engine::render {
@@ -117,6 +118,34 @@ TEST(Animator, UnknownNamesAreRefusedWithAWarning) {
     EXPECT_EQ(a.CurrentStateName(), "Normal");
     EXPECT_FALSE(a.GetBool("Pressed"));
     EXPECT_EQ(log.Count("render: animator"), 3u);
+}
+
+// On an object, an animator needs frames only while its pose can change or a transition is due.
+TEST(Animator, NeedsFramesOnlyWhileItsPoseCanChange) {
+    ScopedService<Engine> engine{std::make_unique<Engine>()};
+    Animator& a = engine->CreateObject("button").AddComponent<Animator>(ButtonController());
+    const auto rests = [&] {
+        engine->StepFrames(3);  // the object's other hooks are learnt empty meanwhile
+        return engine->RestSeconds() == REST_FOREVER;
+    };
+    EXPECT_TRUE(rests()) << "Normal: its only curve is flat";
+    a.SetTrigger("Shake");
+    EXPECT_FALSE(rests()) << "Shake: wobbling";
+    engine->StepFrames(30);
+    EXPECT_EQ(a.CurrentStateName(), "Normal");
+    EXPECT_TRUE(rests()) << "back at rest once it ended";
+    a.SetBool("Pressed", true);
+    EXPECT_FALSE(rests()) << "a transition ready, then its cross-fade into Pulse";
+    engine->StepFrames(30);
+    EXPECT_EQ(a.CurrentStateName(), "Pulse");
+    EXPECT_FALSE(rests()) << "Pulse at speed 1";
+    a.SetFloat("Speed", 0);
+    EXPECT_TRUE(rests()) << "Pulse frozen";
+    a.SetFloat("Speed", 1);
+    engine->SetShown(false);
+    EXPECT_TRUE(rests()) << "nothing on screen to move";
+    engine->SetShown(true);
+    EXPECT_FALSE(rests());
 }
 
 }  // namespace

@@ -299,6 +299,48 @@ TEST(Renderer, ATurningLayerRedrawsAroundWhatItShowsAndNothingUnderAnOpaqueBackd
     }
 }
 
+// A stage picture that sways: balloons across its top, one thin string down the middle. Its
+// damage follows the content strip by strip, not a box around all of it, and every frame still
+// matches a full redraw, also when the layer turns the other way or jumps.
+TEST(Renderer, ASwayingPictureDamagesItsContentStripByStrip) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 600, 900);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgb(cr, 0.85, 0.2, 0.2);
+    for (double x : {120.0, 300.0, 480.0}) {
+        cairo_arc(cr, x, 140, 110, 0, 6.2832);
+        cairo_fill(cr);
+    }
+    cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+    cairo_rectangle(cr, 296, 250, 8, 600);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    Texture picture = Texture::Adopt(s, "balloons");
+    const auto build = [&](DrawList& list, double degrees) {
+        list.Clear();
+        list.Add(Box(1, 0, 0, 1080, 1920, ui::Color::Hex(0xf4efe6)));
+        list.Add(Box(2, 90, 300, 900, 1350, ui::Color::White()));  // the backdrop
+        DrawItem layer = Box(3, 90, 300, 900, 1350, ui::Color::White(), degrees);
+        layer.texture = &picture;
+        list.Add(layer);
+        list.Add(Box(4, 500, 100, 80, 80, ui::Color::Hex(0x3d7ad6)));  // a pen somewhere else
+    };
+    DrawList list;
+    Renderer stepped(Fonts(), W, H);
+    build(list, 0);
+    ASSERT_TRUE(stepped.Render(list));
+    for (double degrees : {1.0, 2.5, 2.0, -1.5, -2.5, 6.0}) {
+        SCOPED_TRACE(degrees);
+        build(list, degrees);
+        ASSERT_TRUE(stepped.Render(list));
+        // The box around both poses is about 300 x 450 pixels; the strips leave out the sides of
+        // the string's part.
+        EXPECT_LT(stepped.Stats().pixelsDamaged, 300 * 450 * 3 / 4);
+        Renderer fresh(Fonts(), W, H);
+        ASSERT_TRUE(fresh.Render(list));
+        EXPECT_TRUE(SameFrame(stepped.Frame(), fresh.Frame(), 2));
+    }
+}
+
 // A list in a clip over a backdrop, as the album draws it: rows of tinted pictures with a
 // caption, scrolled by `scroll` canvas units (three units are one pixel of these frames).
 struct ListScene {

@@ -184,3 +184,30 @@ TEST_F(TweenTest, ATaskCanWaitForATween) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the window's loop may skip: frames in which no tween moves.
+TEST_F(TweenTest, TweensSayWhenTheyNextMove) {
+    ui::UiRect& box = Box("box");
+    EXPECT_EQ(tweens->RestSeconds(), REST_FOREVER);
+    Tween later = AnchoredMoveXTo(box, 600, 1.0f).SetDelay(2.0f);
+    EXPECT_EQ(tweens->RestSeconds(), 0);  // made this frame: it reads its start in the next
+    Frames(1);
+    EXPECT_NEAR(tweens->RestSeconds(), 2.0 - 1.0 / 60, 1e-4);  // the rest of its delay
+    engine->SetTimeScale(0.5f);
+    EXPECT_NEAR(tweens->RestSeconds(), 2 * (2.0 - 1.0 / 60), 1e-4);
+    engine->SetTimeScale(1);
+    Frames(120);
+    EXPECT_EQ(tweens->RestSeconds(), 0);  // moving
+    later.Pause();
+    EXPECT_EQ(tweens->RestSeconds(), REST_FOREVER);
+    later.Play();
+    engine->SetTimeScale(0);  // game time stands: so does the tween...
+    EXPECT_EQ(tweens->RestSeconds(), REST_FOREVER);
+    AnchoredMoveYTo(box, 300, 1.0f).SetUnscaledTime();
+    Frames(1);
+    EXPECT_EQ(tweens->RestSeconds(), 0);  // ...but not one on real time
+}
+
+}  // namespace

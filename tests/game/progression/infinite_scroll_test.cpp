@@ -107,6 +107,27 @@ TEST_F(GridScrollTest, FillsTheFirstScreenWithWholeRowsUpToMaxCount) {
     }
 }
 
+// The window skips frames while the engine rests: the list must not rest before it has filled
+// its view, and must wake when its content is moved.
+TEST_F(GridScrollTest, RestsOnlyOnceItsViewIsFilled) {
+    Build(100);
+    const auto runUntilRest = [&] {
+        int frames = 0;
+        do {
+            engine->Step();
+        } while (engine->RestSeconds() <= 1.0 / 60 && ++frames < 200);  // no frame to skip yet
+        return frames;
+    };
+    EXPECT_LT(runUntilRest(), 200);
+    EXPECT_EQ(static_cast<int>(LiveIndices().size()), 18);
+    EXPECT_EQ(engine->RestSeconds(), engine::REST_FOREVER);
+    content->SetAnchoredPosition(content->AnchoredPosition() + ui::Vec2{0, 250});
+    EXPECT_EQ(engine->RestSeconds(), 0);
+    EXPECT_LT(runUntilRest(), 200);
+    ExpectWindowMatchesLiveCells();
+    EXPECT_GT(scroll->endViewIndex, 18);
+}
+
 TEST_F(GridScrollTest, ScrollingDownMakesRowsAheadAndDropsRowsFarBehindWithoutAJump) {
     Build(100);
     engine->StepFrames(3);
