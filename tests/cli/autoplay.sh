@@ -2,16 +2,7 @@
 # drawfix autoplay as the issue's checks run it: five levels pay 50 coins and log each stroke and
 # level end; 24 levels with refused strokes between (past 12 the catalogue fallback); bad input
 # gets exit 2; a SIGKILL mid-run loses no acknowledged progress.
-set -u
-BIN="$1"
-DIR="$(mktemp -d)"
-trap 'rm -rf "$DIR"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-prefs() { "$BIN" prefs --data-dir "$1" get "$2"; }
+source "$(dirname "$0")/lib/checks.sh" "$1"
 
 D1="$DIR/five"
 "$BIN" autoplay --levels 5 --data-dir "$D1" --out "$D1/shots" >"$DIR/five.out" 2>"$DIR/five.err" || fail "autoplay --levels 5 exit $? ($(cat "$DIR/five.err"))"

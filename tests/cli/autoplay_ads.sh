@@ -3,15 +3,7 @@
 # watchdog frees the game once the ad's screen has gone) and no ads at all (every callback still
 # runs). Skin offers without a video are refused, as a player would. Ads longer than the watchdog's
 # time, their screen holding the game's focus all along, pay their reward and fail nothing.
-set -u
-BIN="$1"
-DIR="$(mktemp -d)"
-trap 'rm -rf "$DIR"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+source "$(dirname "$0")/lib/checks.sh" "$1"
 
 for case in never-close:'{"neverClose": true}' no-fill:'{"fillRate": 0}'; do
     name=${case%%:*}

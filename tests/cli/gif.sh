@@ -1,15 +1,7 @@
 #!/bin/bash
 # drawfix gif as a tester uses it: a good GIF becomes one PNG a frame, composed (transparency and
 # disposal applied); every kind of bad GIF is refused with exit 2 and a reason on stderr.
-set -u
-BIN="$1"
-DIR="$(mktemp -d)"
-trap 'rm -rf "$DIR"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+source "$(dirname "$0")/lib/checks.sh" "$1"
 # gif NAME HEX: writes the bytes spelled in hex (bash's printf reads \xHH).
 gif() { printf "$(sed 's/../\\x&/g' <<<"$2")" >"$DIR/$1"; }
 

@@ -3,16 +3,7 @@
 # video (or refuses it with --decline-offers) and the stored unlock text decodes to what the run
 # did; a replayed session opens the collection, unlocks a skin there, opens the room from level
 # 31 and buys the first item, with shots of both screens.
-set -u
-BIN="$1"
-DIR="$(mktemp -d)"
-trap 'rm -rf "$DIR"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-prefs() { "$BIN" prefs --data-dir "$1" get "$2"; }
+source "$(dirname "$0")/lib/checks.sh" "$1"
 unlocks() { "$BIN" prefs nrbf-decode "$(prefs "$1" SkinUnlockState)"; }
 
 A="$DIR/accept"

@@ -2,15 +2,7 @@
 # drawfix stages list|validate|preview|sheet, and a recorded session replayed: a tap in the middle of the
 # picture does not solve, a stroke along stage 1's answer line does, and the same file replays the
 # same way twice.
-set -u
-BIN="$1"
-DIR="$(mktemp -d)"
-trap 'rm -rf "$DIR"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+source "$(dirname "$0")/lib/checks.sh" "$1"
 
 "$BIN" stages validate >"$DIR/validate.out" 2>&1 || fail "stages validate exit $?: $(cat "$DIR/validate.out")"
 for id in 1 2 3 78 11 43 60 74 32 35 36 39; do
