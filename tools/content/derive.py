@@ -266,6 +266,11 @@ def derive(stage_id, refit):
                            clip=record.get("clipToPage", True))
 
     # "#k" counts shapes in the untouched file, so every name is looked up before anything goes.
+    # An answer line may name its element "#k" as "removed" does: the parsed picture knows that
+    # shape by the id name_leaves gave it.
+    line_def = dict(record["answerLineFrom"])
+    if str(line_def.get("element", "")).startswith("#"):
+        line_def["element"] = resolve(named, line_def["element"]).get("id")
     MARK = "drawfix-part"
     for ref in record["removed"]:
         resolve(named, ref).set(MARK, "part")
@@ -295,7 +300,7 @@ def derive(stage_id, refit):
     S.wrap(named, frame, page_w, page_h).write(os.path.join(STAGES, f"{name}_ok.svg"),
                                                xml_declaration=True, encoding="utf-8")
 
-    line_src = answer_line_source(doc, record["answerLineFrom"])
+    line_src = answer_line_source(doc, line_def)
     line = S.resample([S.to_canvas(frame, x, y) for x, y in line_src], LINE_POINTS)
     corners = [S.to_canvas(frame, b[0], b[1]) for b in part_boxes] + \
               [S.to_canvas(frame, b[2], b[3]) for b in part_boxes]

@@ -115,6 +115,15 @@ class DeriveTest(Fixture):
         derive.derive(7, refit=True)
         self.assertNotEqual(self.entry()["distanceRange"]["max"], 2)
 
+    def test_the_answer_line_may_name_its_shape_by_index_as_removed_does(self):
+        self.stage(derive.PUBLIC_DOMAIN, {"removed": ["#0"], "answerLineFrom": {"method": "band", "element": "#0"}})
+        derive.derive(7, refit=False)
+        by_index = self.entry()["answerLine"]
+        self.stage(derive.PUBLIC_DOMAIN, {"removed": ["stick"],
+                                          "answerLineFrom": {"method": "band", "element": "stick"}})
+        derive.derive(7, refit=True)
+        self.assertEqual(by_index, self.entry()["answerLine"])
+
     def test_refuses_art_that_is_not_public_domain_and_names_that_are_not_there(self):
         cases = [
             ("GPL art", "http://creativecommons.org/licenses/GPL/2.0/",
