@@ -6,7 +6,8 @@ scenes and animated before-states, for content/README.md.
     tools/content/stage_table.py /tmp/stages.json
 
 The level order is the game's own (the "ownLevels" `stages list` gives each stage); the missing part
-comes from each stage's source record, a scene is a record of several pieces, and a stage is
+comes from each stage's source record, a scene is a record marked "scene": true (a character and
+the thing it needs, composed of several pieces), and a stage is
 animated when content/gifanimation/NNN_Before.json exists.
 """
 import sys
@@ -31,7 +32,7 @@ def rows(stages):
         if os.path.exists(record_path):
             with open(record_path, encoding="utf-8") as f:
                 record = json.load(f)
-        scene = len(record.get("pieces", [])) > 1
+        scene = record.get("scene") is True
         animated = os.path.exists(os.path.join(CONTENT, "gifanimation", f"{name}_Before.json"))
         yield level, sid, record.get("part", "(drawn for the game)"), scene, animated
 
