@@ -382,24 +382,24 @@ class Piece:
     """One piece of a scene: its own tree, the boxes of its shapes in its own units, and where it
     goes in the scene (x -> a*x + e, y -> d*y + f)."""
 
-    def __init__(self, k, spec, where):
-        self.k, self.spec, self.where = k, spec, where
-        self.drawn = "source" not in spec
-        kinds = [key for key in ("source", "drawn", "drawnFile") if key in spec]
+    def __init__(self, k, entry, where):
+        self.k, self.entry, self.where = k, entry, where
+        self.drawn = "source" not in entry
+        kinds = [key for key in ("source", "drawn", "drawnFile") if key in entry]
         if len(kinds) != 1:
             raise BadInput(f"{where}: a piece names exactly one of 'source', 'drawn' or 'drawnFile'")
         self.original = None
-        if "source" in spec:
-            self.original = S.parse_xml(safe_path(S.CLIP_ROOT, spec["source"], f"{where}: source"))
+        if "source" in entry:
+            self.original = S.parse_xml(safe_path(S.CLIP_ROOT, entry["source"], f"{where}: source"))
             self.licence = licence_of(self.original)
             if self.licence != PUBLIC_DOMAIN:
-                raise BadInput(f"{where}: {spec['source']} says licence '{self.licence}', not public domain")
+                raise BadInput(f"{where}: {entry['source']} says licence '{self.licence}', not public domain")
             tree = self.original
-        elif "drawnFile" in spec:
-            tree = S.parse_xml(safe_path(ROOT, spec["drawnFile"], f"{where}: drawnFile"))
+        elif "drawnFile" in entry:
+            tree = S.parse_xml(safe_path(ROOT, entry["drawnFile"], f"{where}: drawnFile"))
         else:
             try:
-                g = etree.fromstring(f'<g xmlns="{S.SVG_NS}" xmlns:xlink="{XLINK}">{spec["drawn"]}</g>')
+                g = etree.fromstring(f'<g xmlns="{S.SVG_NS}" xmlns:xlink="{XLINK}">{entry["drawn"]}</g>')
             except etree.XMLSyntaxError as e:
                 raise BadInput(f"{where}: 'drawn' is not well-formed SVG markup: {e}")
             tree = etree.ElementTree(g)
@@ -426,21 +426,21 @@ class Piece:
         if not self.boxes:
             raise BadInput(f"{where}: has nothing visible")
         x0, y0, x1, y1 = S.union(self.boxes.values())
-        if self.page and spec.get("clipToPage", True):
+        if self.page and entry.get("clipToPage", True):
             x0, y0 = max(x0, 0.0), max(y0, 0.0)
             x1, y1 = min(x1, self.page[0]), min(y1, self.page[1])
         self.art = (x0, y0, x1, y1)
         self.place()
 
     def place(self):
-        spec, where = self.spec, self.where
+        entry, where = self.entry, self.where
         try:
-            s = float(spec.get("scale", 1))
+            s = float(entry.get("scale", 1))
         except (TypeError, ValueError):
             s = 0
         if s <= 0:
             raise BadInput(f"{where}: 'scale' must be a positive number")
-        at = spec.get("at", {"src": [0, 0], "to": [0, 0]})
+        at = entry.get("at", {"src": [0, 0], "to": [0, 0]})
         src, to = at.get("src", [0, 0]) if isinstance(at, dict) else None, \
             at.get("to") if isinstance(at, dict) else None
         if isinstance(src, str):
@@ -452,7 +452,7 @@ class Piece:
         for name, p in (("src", src), ("to", to)):
             if not (isinstance(p, list) and len(p) == 2 and all(isinstance(c, (int, float)) for c in p)):
                 raise BadInput(f"{where}: at.{name} must be a point [x, y]")
-        a = -s if spec.get("flip") else s
+        a = -s if entry.get("flip") else s
         # The contact point of the piece lands exactly on the scene point, mirrored about it.
         self.matrix = (a, s, to[0] - a * src[0], to[1] - s * src[1])
 
@@ -497,13 +497,13 @@ def prefix_ids(root, prefix):
 
 def derive_scene(stage_id, record, record_path, refit):
     name = stage_name(stage_id)
-    specs = record["pieces"]
-    if not isinstance(specs, list) or not specs or not all(isinstance(p, dict) for p in specs):
+    entries = record["pieces"]
+    if not isinstance(entries, list) or not entries or not all(isinstance(p, dict) for p in entries):
         raise BadInput(f"{record_path}: 'pieces' must be a non-empty list of pieces")
     if "answerLineFrom" not in record:
         raise BadInput(f"{record_path}: field 'answerLineFrom' is missing")
-    pieces = [Piece(k, spec, f"{record_path}: piece {k} ({spec.get('source') or spec.get('drawnFile') or 'drawn'})")
-              for k, spec in enumerate(specs)]
+    pieces = [Piece(k, entry, f"{record_path}: piece {k} ({entry.get('source') or entry.get('drawnFile') or 'drawn'})")
+              for k, entry in enumerate(entries)]
 
     # The line is measured on each piece's own shapes, before any id changes.
     line_def = record["answerLineFrom"]
@@ -530,7 +530,7 @@ def derive_scene(stage_id, record, record_path, refit):
             raise BadInput(f"{record_path}: 'fixedFrame' must be [x, y, side] in scene units")
         frame = tuple(float(v) for v in fixed)
     else:
-        framed = [p.box_to_scene(p.art) for p in pieces if p.spec.get("inFrame", True)]
+        framed = [p.box_to_scene(p.art) for p in pieces if p.entry.get("inFrame", True)]
         if not framed:
             raise BadInput(f"{record_path}: every piece says inFrame false")
         frame = S.square_frame(S.union(framed), 0, 0, pad=float(record.get("pad", 0.03)), clip=False)
@@ -543,15 +543,15 @@ def derive_scene(stage_id, record, record_path, refit):
     outer.set("viewBox", f"{fx:.4f} {fy:.4f} {side:.4f} {side:.4f}")
     part_boxes, removed_names = [], []
     for p in pieces:
-        spec, tree = p.spec, p.tree
+        entry, tree = p.entry, p.tree
         # "#k" counts shapes in the piece's untouched file, so every name is looked up before
         # anything goes.
         try:
-            marked = [resolve(tree, ref) for ref in spec.get("removed", [])]
-            both = [resolve(tree, ref) for ref in spec.get("removedFromBoth", [])]
+            marked = [resolve(tree, ref) for ref in entry.get("removed", [])]
+            both = [resolve(tree, ref) for ref in entry.get("removedFromBoth", [])]
         except BadInput as e:
             raise BadInput(f"{p.where}: {e}")
-        if spec.get("missing"):
+        if entry.get("missing"):
             marked.append(tree.getroot())
         for el in marked:
             el.set(MARK, "part")
@@ -561,8 +561,8 @@ def derive_scene(stage_id, record, record_path, refit):
             el.getparent().remove(el)
         for el in tree.getroot().xpath(f"//*[@{MARK}]"):
             part_boxes += [p.box_to_scene(p.boxes[s.get("id")]) for s in shapes_under(el) if s.get("id") in p.boxes]
-        removed_names += [f"piece {p.k} {ref}" for ref in spec.get("removed", [])] + \
-            ([f"piece {p.k}"] if spec.get("missing") else [])
+        removed_names += [f"piece {p.k} {ref}" for ref in entry.get("removed", [])] + \
+            ([f"piece {p.k}"] if entry.get("missing") else [])
         for el in tree.getroot().iter():
             if isinstance(el.tag, str) and el.get(NAMED):
                 del el.attrib["id"]
@@ -602,7 +602,7 @@ def derive_scene(stage_id, record, record_path, refit):
             max(p[0] for p in corners), max(p[1] for p in corners))
 
     for p in pieces:
-        p.spec.update(p.credit())
+        p.entry.update(p.credit())
     record["package"] = S.package_version()
     record["frame"] = [round(v, 4) for v in frame]
     S.write_json(record_path, record)
