@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/service.h"
+#include "engine/core/time.h"
 #include "engine/prefs/prefs_store.h"
 #include "game/settings/view_parts.h"
 
@@ -19,6 +20,13 @@ void SaveWarning::OnUpdate() {
     if (auto* banner = _banner.Get()) banner->SetActive(failing);
     // The store logs the failed write itself; this says what the player was shown.
     if (failing) engine::Log::Warn("save warning: shown, the progress stays in memory until a write succeeds");
+}
+
+double SaveWarning::RestSeconds() const {
+    const auto* store = engine::Service<engine::prefs::PrefsStore>::TryGet();
+    const bool failing = store && store->IsFlushFailing();
+    if (failing != _shown) return 0;
+    return failing ? 1.0 : engine::REST_FOREVER;
 }
 
 SaveWarning& BuildSaveWarning(engine::SceneObject& root) {

@@ -15,6 +15,9 @@ public:
 
 protected:
     void OnUpdate() override;
+    // Wakes only when the store's state and the banner differ, and once a second while saving
+    // fails, so that the store tries its kept writes again even on a screen where nothing moves.
+    double RestSeconds() const override;
 
 private:
     bool _shown = false;

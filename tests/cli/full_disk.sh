@@ -6,12 +6,18 @@ source "$(dirname "$0")/lib/checks.sh" "$1"
 # A write past the limit must fail with an error, not kill the process.
 trap '' XFSZ
 
+# A folder NAME with five levels played, then LEVELS more with no file allowed past KIB KiB: sets
+# D, rc (the second run's exit) and cleared (the ClearedLevel kept).
+play_limited() {
+    D="$DIR/$1"
+    "$BIN" autoplay --levels 5 --data-dir "$D" >/dev/null 2>&1 || fail "setup autoplay exit $?"
+    (ulimit -f "$2" && "$BIN" autoplay --levels "$3" --data-dir "$D" >"$DIR/$1.out" 2>"$DIR/$1.err")
+    rc=$?
+    cleared="$(prefs "$D" ClearedLevel)"
+}
+
 # Room for what the store holds and its short log, none for a log that keeps growing.
-D="$DIR/room"
-"$BIN" autoplay --levels 5 --data-dir "$D" >/dev/null 2>&1 || fail "setup autoplay exit $?"
-(ulimit -f 256 && "$BIN" autoplay --levels 300 --data-dir "$D" >"$DIR/room.out" 2>"$DIR/room.err")
-rc=$?
-cleared="$(prefs "$D" ClearedLevel)"
+play_limited room 256 300
 if [ "$rc" = 0 ]; then
     [ "$cleared" = 305 ] || fail "exit 0 but ClearedLevel is $cleared, want 305"
 else
@@ -19,11 +25,7 @@ else
 fi
 
 # No room at all once the store is open: the last writes cannot be made, so the exit says so.
-D="$DIR/none"
-"$BIN" autoplay --levels 5 --data-dir "$D" >/dev/null 2>&1 || fail "setup autoplay exit $?"
-(ulimit -f 40 && "$BIN" autoplay --levels 20 --data-dir "$D" >"$DIR/none.out" 2>"$DIR/none.err")
-rc=$?
-cleared="$(prefs "$D" ClearedLevel)"
+play_limited none 40 20
 if [ "$rc" = 0 ]; then
     [ "$cleared" = 25 ] || fail "exit 0 but ClearedLevel is $cleared, want 25"
 else
