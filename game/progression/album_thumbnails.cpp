@@ -7,6 +7,7 @@
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/service.h"
+#include "engine/core/time.h"
 #include "engine/ui/ui_system.h"
 
 namespace game::progression {
@@ -25,6 +26,10 @@ void AlbumThumbnails::OnUpdate() {
     _wanted.pop_front();
     _made[stage] = Make(stage);
     if (onMade) onMade();
+}
+
+double AlbumThumbnails::RestSeconds() const {
+    return _wanted.empty() || (isShown && !isShown()) ? engine::REST_FOREVER : 0;
 }
 
 // The solved picture, fitted into a white frame of the cell's rounded picture frame. The picture

@@ -40,6 +40,8 @@ public:
 
 protected:
     void OnUpdate() override;
+    // Busy only while thumbnails are asked for and the album is open; otherwise it waits to be asked.
+    double RestSeconds() const override;
 
 private:
     std::shared_ptr<engine::render::Texture> Make(std::int32_t stageId) const;
