@@ -26,6 +26,7 @@
 #include "engine/ui/ui_rect.h"
 #include "game/common/palette.h"
 #include "game/common/ui_parts.h"
+#include "game/common/ui_pictures.h"
 #include "game/progression/collection_genre.h"
 #include "game/progression/collection_manager.h"
 #include "game/progression/collection_page.h"
@@ -52,12 +53,8 @@ constexpr std::string_view PANEL_CARD =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="240" height="240"><rect x="3" y="3" width="234" height="234" rx="40" fill="#ffffff" stroke="#e4dccd" stroke-width="6"/></svg>)svg";
 constexpr std::string_view ROUNDED =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="200"><rect x="6" y="6" width="188" height="188" rx="34" fill="#ffffff"/></svg>)svg";
-constexpr std::string_view PILL =
-    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="140"><rect x="4" y="4" width="392" height="132" rx="66" fill="#ffffff"/></svg>)svg";
 constexpr std::string_view DISC =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><circle cx="50" cy="50" r="48" fill="#ffffff"/></svg>)svg";
-constexpr std::string_view COIN =
-    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><circle cx="50" cy="50" r="46" fill="#f6c343" stroke="#c9901a" stroke-width="6"/><circle cx="50" cy="50" r="28" fill="none" stroke="#fff3c4" stroke-width="6"/></svg>)svg";
 constexpr std::string_view LOCK =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><path d="M30 46 V32 a20 20 0 0 1 40 0 V46" fill="none" stroke="#ffffff" stroke-width="10"/><rect x="18" y="44" width="64" height="48" rx="10" fill="#ffffff"/><circle cx="50" cy="66" r="7" fill="#4a4e69"/></svg>)svg";
 constexpr std::string_view PLAY =
@@ -154,7 +151,8 @@ SkinGetPanel& BuildSkinGetPanel(SceneObject& screen) {
     skinImage.SetPreserveAspect(true);
     panel._skinImage = Handle<ui::Image>(skinImage);
     ui::UiRect& get = CenteredBox(*card, "GetBtn", 430, 250, 620, 150);
-    panel._getBtn = Handle<ui::Button>(ButtonIn(get, palette::GREEN, Svg(PILL, "progression/pill")));
+    panel._getBtn =
+        Handle<ui::Button>(ButtonIn(get, palette::GREEN, Svg(pictures::PILL, "progression/pill")));
     ImageIn(CenteredBox(get.Owner(), "Play", 70, 75, 90, 90), ui::Color::White(),
             Svg(PLAY, "progression/play"));
     LabelIn(Box(get.Owner(), "Text", 120, 0, 480, 150), "看视频免费获得", 52, ui::Color::White(), "Bold");
@@ -229,7 +227,7 @@ CollectionList& BuildCollection(SceneObject& screen, SkinImageSetter& skins, ui:
     auto& genre = content.Owner().AddComponent<CollectionGenre>();
     genre.SkinImageSetter = Handle<SkinImageSetter>(skins);
     const auto lockPicture = Svg(LOCK, "progression/lock");
-    const auto pill = Svg(PILL, "progression/pill");
+    const auto pill = Svg(pictures::PILL, "progression/pill");
     for (int p = 0; p < PAGE_COUNT; ++p) {
         ui::UiRect& pageRect = Box(content.Owner(), engine::Format("Page{}", p), 0, 0, 900, 640);
         auto& page = pageRect.Owner().AddComponent<CollectionPage>();
@@ -315,7 +313,7 @@ RoomManager& BuildRoom(SceneObject& screen, const RoomDefinition* definition) {
     ui::UiRect& close = CenteredBox(panel.Owner(), "CloseBtn", 90, 1850, 110, 110);
     room._roomCloseBtn = Handle<ui::Button>(ButtonIn(close, palette::RED, Svg(DISC, "progression/disc")));
     LabelIn(Box(close.Owner(), "Text", 0, 0, 110, 110), "×", 70, ui::Color::White(), "Bold");
-    auto coin = Svg(COIN, "progression/coin");
+    auto coin = Svg(pictures::COIN, "progression/coin");
     ImageIn(CenteredBox(panel.Owner(), "CoinIcon", 830, 1850, 80, 80), ui::Color::White(), coin);
     ui::TextLabel& total =
         LabelIn(Box(panel.Owner(), "RoomTotalCoin", 880, 1810, 190, 80), "0", 56, palette::INK, "Bold");
@@ -323,7 +321,7 @@ RoomManager& BuildRoom(SceneObject& screen, const RoomDefinition* definition) {
     room._roomTotalCoin = Handle<ui::TextLabel>(total);
 
     ui::UiRect& buy = CenteredBox(panel.Owner(), "BuyBtn", 540, 170, 560, 170);
-    room._buyBtn = Handle<ui::Button>(ButtonIn(buy, palette::GREEN, Svg(PILL, "progression/pill")));
+    room._buyBtn = Handle<ui::Button>(ButtonIn(buy, palette::GREEN, Svg(pictures::PILL, "progression/pill")));
     room._buyBtnAnim = Handle<render::Animator>(
         buy.Owner().AddComponent<render::Animator>(PulseController("Normal", nullptr, 0.06f, 1.0f)));
     LabelIn(Box(buy.Owner(), "Text", 40, 0, 240, 170), "购买", 60, ui::Color::White(), "Bold");
