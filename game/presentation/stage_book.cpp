@@ -9,6 +9,7 @@
 #include "engine/ui/clip_rect.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_rect.h"
+#include "game/common/ui_parts.h"
 #include "game/presentation/book_infinity.h"
 #include "game/presentation/book_page.h"
 
@@ -22,36 +23,20 @@ using engine::ui::Vec2;
 
 constexpr Color PAPER = Color::Hex(0xEAE4D8);  // the back of the turned page, a shade under the screen's
 
-// Stretched between two anchors of the parent, with the given pivot.
-UiRect& Stretched(engine::SceneObject& object, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot) {
-    UiRect& rect = object.AddComponent<UiRect>();
-    rect.SetAnchors(anchorMin, anchorMax);
-    rect.SetPivot(pivot);
-    rect.SetSizeDelta({0, 0});
-    rect.SetAnchoredPosition({0, 0});
-    return rect;
-}
-
 BookPage& MakePage(engine::SceneObject& panel, const char* name, Vec2 anchorMin, Vec2 anchorMax,
                    Color color) {
-    engine::SceneObject& object = panel.GetScene().CreateObject(name, &panel);
-    UiRect& rect = Stretched(object, anchorMin, anchorMax, {0, 0});
-    auto& image = object.AddComponent<engine::ui::Image>();
-    image.SetColor(color);
-    image.SetRaycastTarget(false);
-    auto& page = object.AddComponent<BookPage>();
+    UiRect& rect = common::Span(panel, name, anchorMin, anchorMax, {0, 0});
+    auto& image = common::ImageIn(rect, color);
+    auto& page = rect.Owner().AddComponent<BookPage>();
     page.Page = engine::Handle<UiRect>(rect);
     page.Image = engine::Handle<engine::ui::Image>(image);
     return page;
 }
 
 engine::ui::Image& MakeClip(engine::SceneObject& panel, const char* name) {
-    engine::SceneObject& object = panel.GetScene().CreateObject(name, &panel);
-    Stretched(object, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f});
-    auto& image = object.AddComponent<engine::ui::Image>();
-    image.SetColor(Color::Clear());
-    image.SetRaycastTarget(false);
-    object.AddComponent<engine::ui::ClipRect>();
+    UiRect& rect = common::Span(panel, name, {0.5f, 0.5f}, {0.5f, 0.5f});
+    auto& image = common::ImageIn(rect, Color::Clear());
+    rect.Owner().AddComponent<engine::ui::ClipRect>();
     return image;
 }
 
@@ -60,22 +45,16 @@ engine::ui::Image& MakeClip(engine::SceneObject& panel, const char* name) {
 // clip each paint costs by its bounding box, and a sampled texture far more than a flat fill, so
 // the shading is two flat strips rather than a gradient picture.
 engine::ui::Image& MakeShadow(engine::SceneObject& panel, const char* name, bool rightToLeft) {
-    engine::SceneObject& object = panel.GetScene().CreateObject(name, &panel);
-    Stretched(object, {0.5f, 0.5f}, {0.5f, 0.5f}, {rightToLeft ? 1.0f : 0.0f, 0.35f});
-    auto& image = object.AddComponent<engine::ui::Image>();
-    image.SetColor(Color::Clear());
-    image.SetRaycastTarget(false);
+    UiRect& rect = common::Span(panel, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {rightToLeft ? 1.0f : 0.0f, 0.35f});
+    engine::SceneObject& object = rect.Owner();
+    auto& image = common::ImageIn(rect, Color::Clear());
     struct Strip {
         float width;  // of the page's width, from the fold edge
         float alpha;
     };
     for (const Strip strip : {Strip{0.08f, 0.12f}, Strip{0.03f, 0.16f}}) {
-        engine::SceneObject& crease = panel.GetScene().CreateObject("Crease", &object);
         const Vec2 min{rightToLeft ? 1 - strip.width : 0.0f, 0}, max{rightToLeft ? 1.0f : strip.width, 1};
-        Stretched(crease, min, max, {0.5f, 0.5f});
-        auto& fill = crease.AddComponent<engine::ui::Image>();
-        fill.SetColor(Color::Black().WithAlpha(strip.alpha));
-        fill.SetRaycastTarget(false);
+        common::ImageIn(common::Span(object, "Crease", min, max), Color::Black().WithAlpha(strip.alpha));
     }
     object.SetActive(false);
     return image;
@@ -85,8 +64,8 @@ engine::ui::Image& MakeShadow(engine::SceneObject& panel, const char* name, bool
 
 BookInfinity& CreateBook(engine::SceneObject& parent, engine::ui::Canvas& canvas,
                          const BookPanelLayout& layout) {
-    engine::SceneObject& panelObject = parent.GetScene().CreateObject("BookPanel", &parent);
-    UiRect& panel = Stretched(panelObject, layout.anchorMin, layout.anchorMax, {0.5f, 0.5f});
+    UiRect& panel = common::Span(parent, "BookPanel", layout.anchorMin, layout.anchorMax);
+    engine::SceneObject& panelObject = panel.Owner();
     panel.SetSizeDelta(layout.sizeDelta);
     panel.SetAnchoredPosition(layout.anchoredPosition);
 
@@ -119,8 +98,8 @@ StageFlip& CreateStageBook(engine::Scene& scene, const StageBookDef& def) {
     auto& canvas = root.AddComponent<engine::ui::Canvas>();
     canvas.sortingOrder = def.sortingOrder;
     // The screen below the fixed top band, clipping everything of the book.
-    engine::SceneObject& area = scene.CreateObject("PageArea", &root);
-    UiRect& areaRect = Stretched(area, {0, 0}, {1, 1}, {0.5f, 0});
+    UiRect& areaRect = common::Span(root, "PageArea", {0, 0}, {1, 1}, {0.5f, 0});
+    engine::SceneObject& area = areaRect.Owner();
     areaRect.SetSizeDelta({0, -def.fixedTopHeight});
     area.AddComponent<engine::ui::ClipRect>();
     // Twice the screen's width with the spine down its left edge, the whole screen's height (up into
@@ -133,11 +112,9 @@ StageFlip& CreateStageBook(engine::Scene& scene, const StageBookDef& def) {
     book.interactable = def.interactable;
 
     // Last child, so above the pages: a clear rectangle over the whole screen that is a raycast target.
-    engine::SceneObject& shield = scene.CreateObject("InputShield", &root);
-    Stretched(shield, {0, 0}, {1, 1}, {0.5f, 0.5f});
-    auto& shieldImage = shield.AddComponent<engine::ui::Image>();
-    shieldImage.SetColor(Color::Clear());
-    shieldImage.SetRaycastTarget(true);
+    UiRect& shieldRect = common::Span(root, "InputShield", {0, 0}, {1, 1});
+    common::ImageIn(shieldRect, Color::Clear(), nullptr, true);
+    engine::SceneObject& shield = shieldRect.Owner();
     shield.SetActive(false);
 
     auto& flip = root.AddComponent<StageFlip>();

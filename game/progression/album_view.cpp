@@ -12,14 +12,15 @@
 #include "engine/ui/clip_rect.h"
 #include "engine/ui/grid_layout.h"
 #include "engine/ui/image.h"
+#include "game/common/palette.h"
+#include "game/common/ui_parts.h"
 #include "game/settings/global_config.h"
-#include "game/settings/view_parts.h"
 
 namespace game::progression {
 
 namespace ui = engine::ui;
 using engine::SceneObject;
-using namespace game::settings::view;
+using namespace game::common;
 
 namespace {
 
@@ -36,7 +37,7 @@ AlbumPictures LoadAlbumPictures() {
 SceneObject& CreateAlbumCell(SceneObject& parent, const AlbumPictures& pictures) {
     ui::UiRect& rect = Box(parent, "GridItem", 0, 0, CELL, CELL);
     rect.SetPivot({0.5f, 0.5f});
-    ButtonIn(rect, pictures.cell, pictures.cell ? ui::Color::White() : ui::Color::Hex(0xffffff));
+    ButtonIn(rect, ui::Color::White(), pictures.cell);
     auto& cell = rect.Owner().AddComponent<GridItem>();
     // The day's solved picture over the cell picture's plain frame, (30,112)-(260,262) of 290.
     ui::UiRect& picture = Span(rect.Owner(), "Picture", {30 / CELL, 112 / CELL}, {260 / CELL, 262 / CELL});
@@ -44,7 +45,7 @@ SceneObject& CreateAlbumCell(SceneObject& parent, const AlbumPictures& pictures)
     picture.Owner().SetActive(false);
     // The lock dims the whole cell; the title lies over it, so that a locked day's stays readable.
     ui::UiRect& lock = Span(rect.Owner(), "Lock", {0, 0}, {1, 1});
-    ImageIn(lock, pictures.lock ? ui::Color::White() : ui::Color::Hex(0x2b2d42, 0.55f), pictures.lock, false);
+    ImageIn(lock, pictures.lock ? ui::Color::White() : palette::INK.WithAlpha(0.55f), pictures.lock, false);
     lock.Owner().SetActive(false);
     cell._lock = engine::Handle<SceneObject>(lock.Owner());
     ui::UiRect& title = Span(rect.Owner(), "Title", {0.0f, 0.02f}, {1.0f, 0.36f});
@@ -66,21 +67,20 @@ StageListManager& BuildAlbum(SceneObject& root, const AlbumViewDef& def) {
     ui::UiRect& openRect = Box(root, "StageListOpenBtn", 0, 0, 140, 140);
     openRect.SetPivot({0.5f, 0.5f});
     openRect.SetAnchoredPosition(def.openButtonCenter);
-    ui::Button& open =
-        ButtonIn(openRect, pictures.open, pictures.open ? ui::Color::White() : ui::Color::Hex(0x3d7ad6));
+    ui::Button& open = ButtonIn(openRect, pictures.open ? ui::Color::White() : palette::BLUE, pictures.open);
     ui::UiRect& openLabel = Box(openRect.Owner(), "Text", 0, -46, 140, 44);
     LabelIn(openLabel, ALBUM(), 34);
 
     // The backdrop takes every tap that misses the grid, so nothing under the album reacts.
     ui::UiRect& bg = Box(root, "StageBg", 0, 0, 1080, 1920);
-    ImageIn(bg, ui::Color::Hex(0xf4efe6), nullptr, true);
+    ImageIn(bg, palette::CREAM, nullptr, true);
     ui::UiRect& title = Box(bg.Owner(), "Title", 240, 1720, 600, 130);
     LabelIn(title, ALBUM(), 76);
     ui::UiRect& closeRect = Box(bg.Owner(), "StageListCloseBtn", 0, 0, 120, 120);
     closeRect.SetPivot({0.5f, 0.5f});
     closeRect.SetAnchoredPosition({980, 1785});
     ui::Button& close =
-        ButtonIn(closeRect, pictures.close, pictures.close ? ui::Color::White() : ui::Color::Hex(0xe84a5f));
+        ButtonIn(closeRect, pictures.close ? ui::Color::White() : palette::RED, pictures.close);
 
     // The grid: a clipped window with the content hanging from its top edge.
     SceneObject& view = root.GetScene().CreateObject("StageList", &root);

@@ -14,6 +14,7 @@
 #include "engine/render/animator.h"
 #include "engine/ui/color.h"
 #include "engine/ui/image.h"
+#include "game/common/palette.h"
 
 namespace game::progression {
 
@@ -21,8 +22,8 @@ class PresentProgress final : public engine::Component {
 public:
     // All segment images in order, the gift last; each carries an animator with a float "Speed".
     std::vector<engine::Handle<engine::ui::Image>> _progressParts;
-    engine::ui::Color _colorComplete = engine::ui::Color::Hex(0xf6c343);
-    engine::ui::Color _colorCurrent = engine::ui::Color::Hex(0x3ddc97);
+    engine::ui::Color _colorComplete = common::palette::GOLD;
+    engine::ui::Color _colorCurrent = common::palette::GREEN;
     engine::ui::Color _colorNotComplete = engine::ui::Color::Hex(0xd9d2c5);
     std::int32_t currentIndex = 0;
     std::int32_t firstPartCount = 3;

@@ -24,7 +24,9 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_rect.h"
+#include "game/common/palette.h"
 #include "game/common/ui_parts.h"
+#include "game/common/ui_pictures.h"
 #include "game/progression/collection_genre.h"
 #include "game/progression/collection_manager.h"
 #include "game/progression/collection_page.h"
@@ -41,9 +43,7 @@ namespace render = engine::render;
 using engine::Handle;
 using engine::SceneObject;
 
-const ui::Color INK = ui::Color::Hex(0x2b2d42);
-const ui::Color DIM = ui::Color::Hex(0x000000, 0.55f);
-const ui::Color GREEN = ui::Color::Hex(0x3ddc97);
+using namespace game::common;
 
 constexpr int PAGE_COUNT = 2;
 constexpr int SLOTS_PER_PAGE = 6;
@@ -53,12 +53,8 @@ constexpr std::string_view PANEL_CARD =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="240" height="240"><rect x="3" y="3" width="234" height="234" rx="40" fill="#ffffff" stroke="#e4dccd" stroke-width="6"/></svg>)svg";
 constexpr std::string_view ROUNDED =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="200"><rect x="6" y="6" width="188" height="188" rx="34" fill="#ffffff"/></svg>)svg";
-constexpr std::string_view PILL =
-    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="140"><rect x="4" y="4" width="392" height="132" rx="66" fill="#ffffff"/></svg>)svg";
 constexpr std::string_view DISC =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><circle cx="50" cy="50" r="48" fill="#ffffff"/></svg>)svg";
-constexpr std::string_view COIN =
-    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><circle cx="50" cy="50" r="46" fill="#f6c343" stroke="#c9901a" stroke-width="6"/><circle cx="50" cy="50" r="28" fill="none" stroke="#fff3c4" stroke-width="6"/></svg>)svg";
 constexpr std::string_view LOCK =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><path d="M30 46 V32 a20 20 0 0 1 40 0 V46" fill="none" stroke="#ffffff" stroke-width="10"/><rect x="18" y="44" width="64" height="48" rx="10" fill="#ffffff"/><circle cx="50" cy="66" r="7" fill="#4a4e69"/></svg>)svg";
 constexpr std::string_view PLAY =
@@ -66,69 +62,13 @@ constexpr std::string_view PLAY =
 constexpr std::string_view HOUSE =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><polygon points="50,14 90,48 80,48 80,86 20,86 20,48 10,48" fill="#ffffff"/><rect x="42" y="60" width="16" height="26" fill="#f6c343"/></svg>)svg";
 
-std::shared_ptr<render::Texture> Svg(std::string_view text, std::string_view name) {
-    return std::make_shared<render::Texture>(
-        render::Texture::LoadSvgData(std::as_bytes(std::span(text.data(), text.size())), name));
-}
-
-ui::Sprite SpriteOf(std::shared_ptr<render::Texture> texture) {
-    ui::Sprite sprite;
-    sprite.texture = std::move(texture);
-    return sprite;
-}
-
-// A picture of the content by path; an empty sprite (a plain box) with a warning when missing.
-ui::Sprite Picture(const std::string& path) {
-    auto* resources = engine::Service<engine::assets::Resources>::TryGet();
-    if (!resources) return {};
-    auto loaded = resources->LoadTexture(path);
-    if (!loaded.ok() || !loaded.value()) {
-        engine::Log::Warn(engine::Format("progression: picture '{}' is missing", path));
-        return {};
-    }
-    return SpriteOf(std::make_shared<render::Texture>(*loaded.value()));
-}
-
-using game::common::Box;
-
-ui::UiRect& Centered(SceneObject& parent, const std::string& name, float cx, float cy, float w, float h) {
-    ui::UiRect& r = Box(parent, name, 0, 0, w, h);
-    r.SetPivot({0.5f, 0.5f});
-    r.SetAnchoredPosition({cx, cy});
-    return r;
-}
-
-ui::Image& ImageOn(ui::UiRect& rect, ui::Color color, ui::Sprite sprite = {}, bool raycast = false) {
-    ui::Image& image = rect.Owner().AddComponent<ui::Image>();
-    image.SetColor(color);
-    image.SetRaycastTarget(raycast);
-    image.SetSprite(std::move(sprite));
-    return image;
-}
-
-ui::TextLabel& Label(SceneObject& parent, const std::string& name, float x, float y, float w, float h,
-                     std::string text, float size, ui::Color color, std::string font = "CN") {
-    ui::UiRect& r = Box(parent, name, x, y, w, h);
-    ui::TextLabel& label = r.Owner().AddComponent<ui::TextLabel>(std::move(text));
-    label.SetFontSize(size);
-    label.SetColor(color);
-    label.SetFont(std::move(font));
-    label.SetRaycastTarget(false);
-    return label;
-}
-
-ui::Button& ButtonOn(ui::UiRect& rect, ui::Color color, ui::Sprite sprite) {
-    ImageOn(rect, color, std::move(sprite), true);
-    return rect.Owner().AddComponent<ui::Button>();
-}
-
 // A full-screen panel: an input-blocking dim and a white card.
 SceneObject& Panel(SceneObject& screen, const std::string& name, ui::Rect card, SceneObject** cardObject) {
     ui::UiRect& root = Box(screen, name, 0, 0, 1080, 1920);
     root.Owner().SetName(name);
-    ImageOn(root, DIM, {}, true);
+    ImageIn(root, palette::DIM, nullptr, true);
     ui::UiRect& c = Box(root.Owner(), "Card", card.x, card.y, card.width, card.height);
-    ImageOn(c, ui::Color::White(), SpriteOf(Svg(PANEL_CARD, "progression/card")));
+    ImageIn(c, ui::Color::White(), Svg(PANEL_CARD, "progression/card"));
     *cardObject = &c.Owner();
     return root.Owner();
 }
@@ -160,8 +100,7 @@ render::ParticleDef Confetti() {
     d.sizeStart = 22;
     d.sizeEnd = 10;
     d.shape = render::ParticleShape::Square;
-    d.colors = {ui::Color::Hex(0xe84a5f), ui::Color::Hex(0xffd23f), ui::Color::Hex(0x3d7ad6),
-                ui::Color::Hex(0x3ddc97)};
+    d.colors = {palette::RED, palette::YELLOW, palette::BLUE, palette::GREEN};
     d.seed = 31;
     return d;
 }
@@ -186,13 +125,13 @@ PresentProgress& BuildGiftBar(SceneObject& screen) {
     row.constraintCount = 1;
     row.startAxis = ui::GridLayout::Axis::Horizontal;
     row.childAlignment = {0.5f, 0.5f};
-    const ui::Sprite segment = Picture("skins/segment");
-    const ui::Sprite gift = Picture("skins/gift_box");
+    const auto segment = Picture("skins/segment");
+    const auto gift = Picture("skins/gift_box");
     auto segmentPulse = PulseController("Pulse", "Speed", 0.12f, 0.8f);
     for (int i = 0; i < GIFT_BAR_PARTS; ++i) {
         const bool isGift = i == GIFT_BAR_PARTS - 1;
         ui::UiRect& r = Box(bar.Owner(), isGift ? "Gift" : engine::Format("Part{}", i), 0, 0, 62, 66);
-        ui::Image& image = ImageOn(r, ui::Color::White(), isGift ? gift : segment);
+        ui::Image& image = ImageIn(r, ui::Color::White(), isGift ? gift : segment);
         image.SetPreserveAspect(true);
         r.Owner().AddComponent<render::Animator>(segmentPulse);
         progress._progressParts.emplace_back(image);
@@ -206,44 +145,45 @@ SkinGetPanel& BuildSkinGetPanel(SceneObject& screen) {
     SceneObject* card = nullptr;
     SceneObject& root = Panel(screen, "SkinGetPanel", {110, 480, 860, 1060}, &card);
     auto& panel = root.AddComponent<SkinGetPanel>();
-    Label(*card, "Title", 0, 900, 860, 120, "恭喜获得新画笔！", 64, INK, "Bold");
-    ui::UiRect& skin = Centered(*card, "SkinImage", 430, 600, 480, 480);
-    ui::Image& skinImage = ImageOn(skin, ui::Color::White());
+    LabelIn(Box(*card, "Title", 0, 900, 860, 120), "恭喜获得新画笔！", 64, palette::INK, "Bold");
+    ui::UiRect& skin = CenteredBox(*card, "SkinImage", 430, 600, 480, 480);
+    ui::Image& skinImage = ImageIn(skin, ui::Color::White());
     skinImage.SetPreserveAspect(true);
     panel._skinImage = Handle<ui::Image>(skinImage);
-    ui::UiRect& get = Centered(*card, "GetBtn", 430, 250, 620, 150);
-    panel._getBtn = Handle<ui::Button>(ButtonOn(get, GREEN, SpriteOf(Svg(PILL, "progression/pill"))));
-    ImageOn(Centered(get.Owner(), "Play", 70, 75, 90, 90), ui::Color::White(),
-            SpriteOf(Svg(PLAY, "progression/play")));
-    Label(get.Owner(), "Text", 120, 0, 480, 150, "看视频免费获得", 52, ui::Color::White(), "Bold");
-    ui::UiRect& cancel = Centered(*card, "CancelBtn", 430, 90, 320, 90);
-    panel._cancelBtn = Handle<ui::Button>(ButtonOn(cancel, ui::Color::Clear(), {}));
-    Label(cancel.Owner(), "Text", 0, 0, 320, 90, "不用了", 44, ui::Color::Hex(0x8d99ae));
+    ui::UiRect& get = CenteredBox(*card, "GetBtn", 430, 250, 620, 150);
+    panel._getBtn =
+        Handle<ui::Button>(ButtonIn(get, palette::GREEN, Svg(pictures::PILL, "progression/pill")));
+    ImageIn(CenteredBox(get.Owner(), "Play", 70, 75, 90, 90), ui::Color::White(),
+            Svg(PLAY, "progression/play"));
+    LabelIn(Box(get.Owner(), "Text", 120, 0, 480, 150), "看视频免费获得", 52, ui::Color::White(), "Bold");
+    ui::UiRect& cancel = CenteredBox(*card, "CancelBtn", 430, 90, 320, 90);
+    panel._cancelBtn = Handle<ui::Button>(ButtonIn(cancel, ui::Color::Clear()));
+    LabelIn(Box(cancel.Owner(), "Text", 0, 0, 320, 90), "不用了", 44, ui::Color::Hex(0x8d99ae));
     root.SetActive(false);
     return panel;
 }
 
 // ---- the skin collection ------------------------------------------------------------------------
 
-CollectionItem& BuildSlot(SceneObject& page, int index, const ui::Sprite& lockPicture,
-                          const ui::Sprite& pill) {
+CollectionItem& BuildSlot(SceneObject& page, int index, const std::shared_ptr<render::Texture>& lockPicture,
+                          const std::shared_ptr<render::Texture>& pill) {
     ui::UiRect& slot = Box(page, engine::Format("Slot{}", index), 0, 0, 260, 260);
     auto& item = slot.Owner().AddComponent<CollectionItem>();
     // Spare slots carry ids no skin has, so the unlock map never shows them.
     item.ItemId = -1 - index;
     ui::UiRect& face = Box(slot.Owner(), "Button", 0, 0, 260, 260);
-    ui::Button& button = ButtonOn(face, ui::Color::White(), {});
+    ui::Button& button = ButtonIn(face, ui::Color::White());
     auto& outline = face.Owner().AddComponent<ui::Outline>();
-    outline.effectColor = ui::Color::Hex(0xf6c343);
+    outline.effectColor = palette::GOLD;
     outline.effectDistance = {8, -8};
     outline.useGraphicAlpha = false;
     outline.SetEnabled(false);
     ui::UiRect& lock = Box(slot.Owner(), "LockSurface", 0, 0, 260, 260);
-    ImageOn(lock, ui::Color::Hex(0x2b2d42, 0.55f), SpriteOf(Svg(ROUNDED, "progression/rounded")), true);
-    ImageOn(Centered(lock.Owner(), "Lock", 130, 160, 90, 90), ui::Color::White(), lockPicture);
-    ui::UiRect& ad = Centered(lock.Owner(), "AdButton", 130, 55, 200, 70);
-    ui::Button& adButton = ButtonOn(ad, GREEN, pill);
-    Label(ad.Owner(), "Text", 0, 0, 200, 70, "▶ 解锁", 36, ui::Color::White(), "Bold");
+    ImageIn(lock, palette::INK.WithAlpha(0.55f), Svg(ROUNDED, "progression/rounded"), true);
+    ImageIn(CenteredBox(lock.Owner(), "Lock", 130, 160, 90, 90), ui::Color::White(), lockPicture);
+    ui::UiRect& ad = CenteredBox(lock.Owner(), "AdButton", 130, 55, 200, 70);
+    ui::Button& adButton = ButtonIn(ad, palette::GREEN, pill);
+    LabelIn(Box(ad.Owner(), "Text", 0, 0, 200, 70), "▶ 解锁", 36, ui::Color::White(), "Bold");
     item.Button = Handle<ui::Button>(button);
     item.outline = Handle<ui::Outline>(outline);
     item._lockSurface = lock.Owner().GetHandle();
@@ -252,23 +192,22 @@ CollectionItem& BuildSlot(SceneObject& page, int index, const ui::Sprite& lockPi
 }
 
 CollectionList& BuildCollection(SceneObject& screen, SkinImageSetter& skins, ui::Image*& buttonImage) {
-    ui::UiRect& open = Centered(screen, "CollectionOpenBtn", 980, 250, 130, 130);
-    ui::Button& openButton =
-        ButtonOn(open, ui::Color::Hex(0xb06ee0), SpriteOf(Svg(DISC, "progression/disc")));
-    ui::UiRect& icon = Centered(open.Owner(), "Icon", 65, 68, 96, 96);
-    buttonImage = &ImageOn(icon, ui::Color::White());
-    Label(open.Owner(), "Text", -10, -46, 150, 44, "画笔", 34, INK);
+    ui::UiRect& open = CenteredBox(screen, "CollectionOpenBtn", 980, 250, 130, 130);
+    ui::Button& openButton = ButtonIn(open, palette::PURPLE, Svg(DISC, "progression/disc"));
+    ui::UiRect& icon = CenteredBox(open.Owner(), "Icon", 65, 68, 96, 96);
+    buttonImage = &ImageIn(icon, ui::Color::White());
+    LabelIn(Box(open.Owner(), "Text", -10, -46, 150, 44), "画笔", 34, palette::INK);
 
     SceneObject* card = nullptr;
     SceneObject& root = Panel(screen, "CollectionPanel", {40, 280, 1000, 1440}, &card);
-    Label(*card, "Title", 0, 1300, 1000, 120, "画笔收藏", 68, INK, "Bold");
+    LabelIn(Box(*card, "Title", 0, 1300, 1000, 120), "画笔收藏", 68, palette::INK, "Bold");
     // On the button, which stays active, so that it hooks the buttons when the scene starts.
     auto& list = open.Owner().AddComponent<CollectionList>();
     open.Owner().AddComponent<CollectionSkinSelected>();
     open.Owner().AddComponent<CollectionSkinUnlockedList>();
 
     ui::UiRect& view = Box(*card, "ScrollView", 50, 60, 900, 1220);
-    ImageOn(view, ui::Color::Clear(), {}, true);
+    ImageIn(view, ui::Color::Clear(), nullptr, true);
     view.Owner().AddComponent<ui::ClipRect>();
     auto& scroll = view.Owner().AddComponent<ui::ScrollView>();
     scroll.horizontal = false;
@@ -287,8 +226,8 @@ CollectionList& BuildCollection(SceneObject& screen, SkinImageSetter& skins, ui:
 
     auto& genre = content.Owner().AddComponent<CollectionGenre>();
     genre.SkinImageSetter = Handle<SkinImageSetter>(skins);
-    const ui::Sprite lockPicture = SpriteOf(Svg(LOCK, "progression/lock"));
-    const ui::Sprite pill = SpriteOf(Svg(PILL, "progression/pill"));
+    const auto lockPicture = Svg(LOCK, "progression/lock");
+    const auto pill = Svg(pictures::PILL, "progression/pill");
     for (int p = 0; p < PAGE_COUNT; ++p) {
         ui::UiRect& pageRect = Box(content.Owner(), engine::Format("Page{}", p), 0, 0, 900, 640);
         auto& page = pageRect.Owner().AddComponent<CollectionPage>();
@@ -308,10 +247,9 @@ CollectionList& BuildCollection(SceneObject& screen, SkinImageSetter& skins, ui:
         genre.Pages.emplace_back(page);
     }
 
-    ui::UiRect& close = Centered(*card, "CloseBtn", 930, 1370, 100, 100);
-    ui::Button& closeButton =
-        ButtonOn(close, ui::Color::Hex(0xe84a5f), SpriteOf(Svg(DISC, "progression/disc")));
-    Label(close.Owner(), "Text", 0, 0, 100, 100, "×", 64, ui::Color::White(), "Bold");
+    ui::UiRect& close = CenteredBox(*card, "CloseBtn", 930, 1370, 100, 100);
+    ui::Button& closeButton = ButtonIn(close, palette::RED, Svg(DISC, "progression/disc"));
+    LabelIn(Box(close.Owner(), "Text", 0, 0, 100, 100), "×", 64, ui::Color::White(), "Bold");
 
     list.openBtn = Handle<ui::Button>(openButton);
     list.closeBtn = Handle<ui::Button>(closeButton);
@@ -329,7 +267,7 @@ CollectionList& BuildCollection(SceneObject& screen, SkinImageSetter& skins, ui:
 
 void BuildRoomPiece(SceneObject& parent, const RoomPiece& piece, RoomManager& room, bool isItem) {
     ui::UiRect& r = Box(parent, piece.name, piece.rect.x, piece.rect.y, piece.rect.width, piece.rect.height);
-    ui::Image& image = ImageOn(r, ui::Color::White(), Picture(piece.picture));
+    ui::Image& image = ImageIn(r, ui::Color::White(), Picture(piece.picture));
     if (piece.crackerPos) Box(r.Owner(), "CrackerPos", piece.crackerPos->x, piece.crackerPos->y, 1, 1);
     if (isItem) {
         room._roomItems.emplace_back(image);
@@ -341,20 +279,20 @@ void BuildRoomPiece(SceneObject& parent, const RoomPiece& piece, RoomManager& ro
 
 RoomManager& BuildRoom(SceneObject& screen, const RoomDefinition* definition) {
     auto& room = screen.AddComponent<RoomManager>();
-    ui::UiRect& open = Centered(screen, "RoomOpenBtn", 838, 250, 130, 130);
-    ButtonOn(open, ui::Color::Hex(0xf6c343), SpriteOf(Svg(DISC, "progression/disc")));
-    ImageOn(Centered(open.Owner(), "Icon", 65, 68, 80, 80), ui::Color::White(),
-            SpriteOf(Svg(HOUSE, "progression/house")));
-    Label(open.Owner(), "Text", -10, -46, 150, 44, "房间", 34, INK);
-    ui::UiRect& badge = Centered(open.Owner(), "Badge", 115, 115, 44, 44);
-    ImageOn(badge, ui::Color::Hex(0xe84a5f), SpriteOf(Svg(DISC, "progression/disc")));
-    Label(badge.Owner(), "Text", 0, 0, 46, 46, "!", 32, ui::Color::White(), "Bold");
+    ui::UiRect& open = CenteredBox(screen, "RoomOpenBtn", 838, 250, 130, 130);
+    ButtonIn(open, palette::GOLD, Svg(DISC, "progression/disc"));
+    ImageIn(CenteredBox(open.Owner(), "Icon", 65, 68, 80, 80), ui::Color::White(),
+            Svg(HOUSE, "progression/house"));
+    LabelIn(Box(open.Owner(), "Text", -10, -46, 150, 44), "房间", 34, palette::INK);
+    ui::UiRect& badge = CenteredBox(open.Owner(), "Badge", 115, 115, 44, 44);
+    ImageIn(badge, palette::RED, Svg(DISC, "progression/disc"));
+    LabelIn(Box(badge.Owner(), "Text", 0, 0, 46, 46), "!", 32, ui::Color::White(), "Bold");
     open.Owner().SetActive(false);
     room._roomOpenBtn = open.Owner().GetHandle();
     room._badge = badge.Owner().GetHandle();
 
     ui::UiRect& panel = Box(screen, "RoomPanel", 0, 0, 1080, 1920);
-    ImageOn(panel, ui::Color::Hex(0xf4efe6), {}, true);
+    ImageIn(panel, palette::CREAM, nullptr, true);
     room._roomPanel = panel.Owner().GetHandle();
     ui::UiRect& items = Box(panel.Owner(), "RoomItems", 0, 0, 1080, 1920);
     room._roomItemsPanel = items.Owner().GetHandle();
@@ -367,29 +305,29 @@ RoomManager& BuildRoom(SceneObject& screen, const RoomDefinition* definition) {
         for (const RoomPiece& d : definition->decorations)
             if (d.over) BuildRoomPiece(items.Owner(), d, room, false);
     }
-    ui::UiRect& effect = Centered(panel.Owner(), "NewItemEff", 540, 960, 10, 10);
+    ui::UiRect& effect = CenteredBox(panel.Owner(), "NewItemEff", 540, 960, 10, 10);
     room._newItemEff =
         Handle<render::ParticleSystem>(effect.Owner().AddComponent<render::ParticleSystem>(Confetti()));
 
-    Label(panel.Owner(), "Title", 240, 1800, 600, 110, "我的房间", 68, INK, "Bold");
-    ui::UiRect& close = Centered(panel.Owner(), "CloseBtn", 90, 1850, 110, 110);
-    room._roomCloseBtn = Handle<ui::Button>(
-        ButtonOn(close, ui::Color::Hex(0xe84a5f), SpriteOf(Svg(DISC, "progression/disc"))));
-    Label(close.Owner(), "Text", 0, 0, 110, 110, "×", 70, ui::Color::White(), "Bold");
-    auto coin = SpriteOf(Svg(COIN, "progression/coin"));
-    ImageOn(Centered(panel.Owner(), "CoinIcon", 830, 1850, 80, 80), ui::Color::White(), coin);
-    ui::TextLabel& total = Label(panel.Owner(), "RoomTotalCoin", 880, 1810, 190, 80, "0", 56, INK, "Bold");
+    LabelIn(Box(panel.Owner(), "Title", 240, 1800, 600, 110), "我的房间", 68, palette::INK, "Bold");
+    ui::UiRect& close = CenteredBox(panel.Owner(), "CloseBtn", 90, 1850, 110, 110);
+    room._roomCloseBtn = Handle<ui::Button>(ButtonIn(close, palette::RED, Svg(DISC, "progression/disc")));
+    LabelIn(Box(close.Owner(), "Text", 0, 0, 110, 110), "×", 70, ui::Color::White(), "Bold");
+    auto coin = Svg(pictures::COIN, "progression/coin");
+    ImageIn(CenteredBox(panel.Owner(), "CoinIcon", 830, 1850, 80, 80), ui::Color::White(), coin);
+    ui::TextLabel& total =
+        LabelIn(Box(panel.Owner(), "RoomTotalCoin", 880, 1810, 190, 80), "0", 56, palette::INK, "Bold");
     total.SetAlignment(ui::HAlign::Left, ui::VAlign::Middle);
     room._roomTotalCoin = Handle<ui::TextLabel>(total);
 
-    ui::UiRect& buy = Centered(panel.Owner(), "BuyBtn", 540, 170, 560, 170);
-    room._buyBtn = Handle<ui::Button>(ButtonOn(buy, GREEN, SpriteOf(Svg(PILL, "progression/pill"))));
+    ui::UiRect& buy = CenteredBox(panel.Owner(), "BuyBtn", 540, 170, 560, 170);
+    room._buyBtn = Handle<ui::Button>(ButtonIn(buy, palette::GREEN, Svg(pictures::PILL, "progression/pill")));
     room._buyBtnAnim = Handle<render::Animator>(
         buy.Owner().AddComponent<render::Animator>(PulseController("Normal", nullptr, 0.06f, 1.0f)));
-    Label(buy.Owner(), "Text", 40, 0, 240, 170, "购买", 60, ui::Color::White(), "Bold");
-    ImageOn(Centered(buy.Owner(), "Coin", 330, 85, 70, 70), ui::Color::White(), coin);
+    LabelIn(Box(buy.Owner(), "Text", 40, 0, 240, 170), "购买", 60, ui::Color::White(), "Bold");
+    ImageIn(CenteredBox(buy.Owner(), "Coin", 330, 85, 70, 70), ui::Color::White(), coin);
     ui::TextLabel& price =
-        Label(buy.Owner(), "NeedCoin", 375, 0, 170, 170, "100", 56, ui::Color::White(), "Bold");
+        LabelIn(Box(buy.Owner(), "NeedCoin", 375, 0, 170, 170), "100", 56, ui::Color::White(), "Bold");
     price.SetAlignment(ui::HAlign::Left, ui::VAlign::Middle);
     room._needCoinText = Handle<ui::TextLabel>(price);
     panel.Owner().SetActive(false);
@@ -409,9 +347,9 @@ RewardScreens BuildRewardScreens(SceneObject& screen, ui::Image* pen) {
     if (catalogue) {
         for (const SkinDefinition& d : catalogue.value())
             skins._skinSets.push_back({.Id = d.id,
-                                       .Applyed = Picture(d.applyed),
-                                       .CollectionIcon = Picture(d.icon),
-                                       .GiftPageSprite = Picture(d.gift)});
+                                       .Applyed = SpriteOf(Picture(d.applyed)),
+                                       .CollectionIcon = SpriteOf(Picture(d.icon)),
+                                       .GiftPageSprite = SpriteOf(Picture(d.gift))});
     } else {
         engine::Log::Error("progression: no pen skins: " + catalogue.error());
     }

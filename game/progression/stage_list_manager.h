@@ -15,6 +15,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_rect.h"
+#include "game/common/palette.h"
 #include "game/progression/album_thumbnails.h"
 #include "game/progression/infinite_scroll.h"
 
@@ -29,7 +30,7 @@ public:
     engine::Handle<engine::ui::Image> _picture;  // the day's solved picture over the plain frame
     std::int32_t Index = 0;                      // index i stands for level i + 1
     // The title's colour on the card, and on the dimmed card of a locked day.
-    engine::ui::Color titleColor = engine::ui::Color::Hex(0x2b2d42);
+    engine::ui::Color titleColor = common::palette::INK;
     engine::ui::Color lockedTitleColor = engine::ui::Color::White();
 
     void SetTitle(const std::string& title);

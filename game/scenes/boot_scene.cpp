@@ -3,9 +3,10 @@
 #include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/raw_image.h"
+#include "game/common/palette.h"
+#include "game/common/ui_parts.h"
+#include "game/common/ui_pictures.h"
 #include "game/scenes/game_scene.h"
-#include "game/scenes/scene_parts.h"
-#include "game/scenes/ui_pictures.h"
 #include "game/services/game_analytics_event_sender.h"
 #include "game/services/remote_config_data_store.h"
 #include "game/stage/load_scene_script.h"
@@ -13,6 +14,7 @@
 namespace game::scenes {
 
 namespace ui = engine::ui;
+using namespace game::common;
 
 void BuildBootScene(engine::Scene& scene) {
     scene.CreateObject("RemoteConfigDataStore").AddComponent<game::services::RemoteConfigDataStore>();
@@ -24,15 +26,13 @@ void BuildBootScene(engine::Scene& scene) {
     engine::SceneObject& canvasObject = scene.CreateObject("Canvas");
     canvasObject.AddComponent<ui::Canvas>();
     ui::UiRect& screen = Box(canvasObject, "Screen", 0, 0, 1080, 1920);
-    ImageIn(screen, ui::Color::Hex(0xf4efe6));
-    LabelIn(Box(screen.Owner(), "Title", 0, 1100, 1080, 200), "一笔补全", 120, ui::Color::Hex(0x2b2d42),
-            "Bold");
-    LabelIn(Box(screen.Owner(), "Subtitle", 0, 980, 1080, 100), "DrawFix", 56, ui::Color::Hex(0x6b6f80),
-            "Default");
-    LabelIn(Box(screen.Owner(), "Loading", 0, 520, 1080, 80), "读取中", 44, ui::Color::Hex(0x6b6f80));
+    ImageIn(screen, palette::CREAM);
+    LabelIn(Box(screen.Owner(), "Title", 0, 1100, 1080, 200), "一笔补全", 120, palette::INK, "Bold");
+    LabelIn(Box(screen.Owner(), "Subtitle", 0, 980, 1080, 100), "DrawFix", 56, palette::SLATE, "Default");
+    LabelIn(Box(screen.Owner(), "Loading", 0, 520, 1080, 80), "读取中", 44, palette::SLATE);
 
     ui::UiRect& track = Box(screen.Owner(), "BarTrack", 140, 420, 800, 48);
-    ImageIn(track, ui::Color::Hex(0xe3dccf));
+    ImageIn(track, palette::SAND);
     ui::UiRect& barRect = Box(track.Owner(), "Bar", 0, 0, 800, 48);
     auto& bar = barRect.Owner().AddComponent<ui::RawImage>();
     bar.SetRaycastTarget(false);

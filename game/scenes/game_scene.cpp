@@ -22,6 +22,9 @@
 #include "engine/render/particle_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "game/common/palette.h"
+#include "game/common/ui_parts.h"
+#include "game/common/ui_pictures.h"
 #include "game/presentation/stage_book.h"
 #include "game/progression/album_thumbnails.h"
 #include "game/progression/album_view.h"
@@ -31,8 +34,6 @@
 #include "game/progression/stage_list_manager.h"
 #include "game/progression/total_coin_observer.h"
 #include "game/scenes/game_scene.h"
-#include "game/scenes/scene_parts.h"
-#include "game/scenes/ui_pictures.h"
 #include "game/services/firebase_event_sender.h"
 #include "game/services/game_analytics_event_sender.h"
 #include "game/services/interstitial_timer.h"
@@ -58,17 +59,9 @@ using engine::Handle;
 using engine::SceneObject;
 using game::stage::StageDefinition;
 
-const ui::Color INK = ui::Color::Hex(0x2b2d42);
+using namespace game::common;
 // Where the top bar (with the gift bar) ends and the card begins.
 constexpr float TOP_BAR_BOTTOM = 1640;
-
-std::shared_ptr<render::Texture> Picture(const std::string& path) {
-    auto* resources = engine::Service<engine::assets::Resources>::TryGet();
-    if (!resources) return nullptr;
-    auto loaded = resources->LoadTexture(path);
-    if (!loaded.ok() || !loaded.value()) return nullptr;
-    return std::make_shared<render::Texture>(*loaded.value());
-}
 
 game::stage::ImageSet::RangeFloat Range(const game::stage::RangeDefinition& r) {
     return {.Max = r.max, .Min = r.min};
@@ -79,13 +72,11 @@ game::stage::ImageSetModel BuildStage(SceneObject& root, const StageDefinition& 
     game::stage::ImageSetModel model;
     model.Id = s.id;
     SceneObject& group =
-        root.GetScene().CreateObject("Stage_" + game::stage::PathGenerator::Padded(s.id), &root);
-    group.AddComponent<ui::UiRect>();
-    Stretch(*group.GetComponent<ui::UiRect>());
+        Span(root, "Stage_" + game::stage::PathGenerator::Padded(s.id), {0, 0}, {1, 1}).Owner();
 
     auto caption = [&](const char* name, const game::stage::Caption& c) {
         ui::UiRect& r = Box(group, name, 60, 430, 960, 150);
-        auto& label = LabelIn(r, c.zh, 60, INK);
+        auto& label = LabelIn(r, c.zh, 60, palette::INK);
         label.SetWrapping(true);
         r.Owner().SetActive(false);
         return Handle<SceneObject>(r.Owner());
@@ -108,7 +99,7 @@ game::stage::ImageSetModel BuildStage(SceneObject& root, const StageDefinition& 
             Box(group, "AnswerLine", 0, 0, game::stage::CANVAS_WIDTH, game::stage::CANVAS_HEIGHT);
         auto& line = lineRect.Owner().AddComponent<render::LineRenderer>();
         line.SetWidth(22);
-        line.SetColor(ui::Color::Hex(0xe84a5f, 0.85f));
+        line.SetColor(palette::RED.WithAlpha(0.85f));
         for (const ui::Vec2& p : s.answerLine) line.AddPosition(ui::Vec3(p, 0));
         lineRect.Owner().SetActive(false);
         model.AnswerLine = Handle<render::LineRenderer>(line);
@@ -158,8 +149,7 @@ render::ParticleDef CrackerDef(float direction, std::uint32_t seed) {
     d.sizeStart = 24;
     d.sizeEnd = 14;
     d.shape = render::ParticleShape::Square;
-    d.colors = {ui::Color::Hex(0xe84a5f), ui::Color::Hex(0xffd23f), ui::Color::Hex(0x3d7ad6),
-                ui::Color::Hex(0x3ddc97), ui::Color::Hex(0xb06ee0)};
+    d.colors = {palette::RED, palette::YELLOW, palette::BLUE, palette::GREEN, palette::PURPLE};
     d.seed = seed;
     return d;
 }
@@ -192,7 +182,7 @@ render::ParticleDef DustDef() {
 // pictures change, so it costs nothing while they move.
 void BuildCardRim(SceneObject& root, const ui::Rect& box) {
     constexpr float EDGE = 6, RADIUS = 26, PIECE = EDGE + RADIUS;
-    const ui::Color border = ui::Color::Hex(0xe4dccd);
+    const ui::Color border = palette::BORDER;
     auto strip = [&](const char* name, float x, float y, float w, float h) {
         ui::UiRect& r = Box(root, name, x, y, w, h);
         ImageIn(r, border);
@@ -221,11 +211,6 @@ void BuildCardRim(SceneObject& root, const ui::Rect& box) {
     }
 }
 
-ui::Button& MakeButton(ui::UiRect& rect, ui::Color color, std::shared_ptr<render::Texture> picture) {
-    ImageIn(rect, color, std::move(picture), true);
-    return rect.Owner().AddComponent<ui::Button>();
-}
-
 }  // namespace
 
 void BuildGameScene(engine::Scene& scene, const game::stage::StageCatalogue& catalogue) {
@@ -240,7 +225,7 @@ void BuildGameScene(engine::Scene& scene, const game::stage::StageCatalogue& cat
     canvasObject.AddComponent<ui::Canvas>();
     ui::UiRect& screen =
         Box(canvasObject, "Screen", 0, 0, game::stage::CANVAS_WIDTH, game::stage::CANVAS_HEIGHT);
-    ImageIn(screen, ui::Color::Hex(0xf4efe6));
+    ImageIn(screen, palette::CREAM);
     SceneObject& root = screen.Owner();
 
     auto coin = Svg(pictures::COIN, "game/coin");
@@ -248,26 +233,26 @@ void BuildGameScene(engine::Scene& scene, const game::stage::StageCatalogue& cat
 
     // Top bar.
     ui::UiRect& dayRect = Box(root, "DayText", 240, 1720, 600, 130);
-    auto& dayText = LabelIn(dayRect, "", 76, INK, "Bold");
+    auto& dayText = LabelIn(dayRect, "", 76, palette::INK, "Bold");
     ui::UiRect& coinIcon = CenteredBox(root, "CoinIcon", 830, 1785, 80, 80);
     ImageIn(coinIcon, ui::Color::White(), coin);
     ui::UiRect& coinTextRect = Box(root, "TotalCoinText", 880, 1745, 180, 80);
-    auto& totalCoinText = LabelIn(coinTextRect, "0", 56, INK, "Bold");
+    auto& totalCoinText = LabelIn(coinTextRect, "0", 56, palette::INK, "Bold");
     totalCoinText.SetAlignment(ui::HAlign::Left, ui::VAlign::Middle);
 
     ui::UiRect& hintRect = CenteredBox(root, "HintBtn", 130, 1785, 150, 150);
-    ui::Button& hintButton = MakeButton(hintRect, ui::Color::White(), Svg(pictures::BULB, "game/bulb"));
+    ui::Button& hintButton = ButtonIn(hintRect, ui::Color::White(), Svg(pictures::BULB, "game/bulb"));
     auto& hintAnimator =
         hintRect.Owner().AddComponent<render::Animator>(game::stage::MakeHintButtonAnimation());
     auto& hint = hintRect.Owner().AddComponent<game::stage::HintBtn>();
     hint._btnHint = Handle<ui::Button>(hintButton);
     hint._animator = Handle<render::Animator>(hintAnimator);
     ui::UiRect& hintLabel = Box(hintRect.Owner(), "Text", 0, -46, 150, 44);
-    LabelIn(hintLabel, "提示", 34, INK);
+    LabelIn(hintLabel, "提示", 34, palette::INK);
     // The level-4 "free" marker sits on the button's upper right, a child of the button so that it
     // hides with it (after a hint, on success) and never stays behind alone.
     ui::UiRect& hintHead = CenteredBox(hintRect.Owner(), "HintBtnHead", 160, 155, 110, 50);
-    ImageIn(hintHead, ui::Color::Hex(0xe84a5f), pill);
+    ImageIn(hintHead, palette::RED, pill);
     LabelIn(Box(hintHead.Owner(), "Text", 0, 0, 110, 50), "免费", 30, ui::Color::White());
     hintHead.Owner().SetActive(false);
 
@@ -299,7 +284,7 @@ void BuildGameScene(engine::Scene& scene, const game::stage::StageCatalogue& cat
     ui::UiRect& strokeRect = Box(root, "Stroke", 0, 0, game::stage::CANVAS_WIDTH, game::stage::CANVAS_HEIGHT);
     auto& stroke = strokeRect.Owner().AddComponent<render::LineRenderer>();
     stroke.SetWidth(26);
-    stroke.SetColor(INK);
+    stroke.SetColor(palette::INK);
     ui::UiRect& dustRect = CenteredBox(root, "Dust", 540, 1120, 10, 10);
     auto& dust = dustRect.Owner().AddComponent<render::ParticleSystem>(DustDef());
     ui::UiRect& pencilRect = Box(root, "Pencil", 0, 0, 120, 120);
@@ -317,15 +302,15 @@ void BuildGameScene(engine::Scene& scene, const game::stage::StageCatalogue& cat
 
     // Next, with the reward.
     ui::UiRect& nextRect = CenteredBox(root, "BtnNext", 540, 250, 440, 140);
-    ui::Button& next = MakeButton(nextRect, ui::Color::Hex(0x3ddc97), pill);
+    ui::Button& next = ButtonIn(nextRect, palette::GREEN, pill);
     LabelIn(Box(nextRect.Owner(), "Text", 0, 0, 440, 140), "下一关", 60, ui::Color::White(), "Bold");
     ui::UiRect& reward = Box(nextRect.Owner(), "Reward", 120, 150, 200, 70);
     ui::UiRect& token = CenteredBox(reward.Owner(), "Coin", 35, 35, 64, 64);
     ImageIn(token, ui::Color::White(), coin);
     ui::UiRect& addCoinRect = Box(reward.Owner(), "AddCoinText", 75, 0, 125, 70);
     // The same text the stage controller writes when a level starts, so the first frame shows it too.
-    auto& addCoin =
-        LabelIn(addCoinRect, "+ " + std::to_string(game::stage::StageManager::stageAddCoin), 48, INK, "Bold");
+    auto& addCoin = LabelIn(addCoinRect, "+ " + std::to_string(game::stage::StageManager::stageAddCoin), 48,
+                            palette::INK, "Bold");
     addCoin.SetAlignment(ui::HAlign::Left, ui::VAlign::Middle);
     nextRect.Owner().SetActive(false);
 

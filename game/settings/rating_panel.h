@@ -15,6 +15,7 @@
 #include "engine/task/task.h"
 #include "engine/ui/button.h"
 #include "engine/ui/color.h"
+#include "game/common/palette.h"
 #include "game/settings/link_settings.h"
 
 namespace engine::platform {
@@ -30,7 +31,7 @@ public:
     engine::Handle<engine::SceneObject> _panel;              // the star dialog
     std::vector<engine::Handle<engine::ui::Button>> _stars;  // star i stands for rating i + 1
     engine::ui::Color activeStarColor = engine::ui::Color::Hex(0xffc83d);
-    engine::ui::Color deactiveStarColor = engine::ui::Color::Hex(0xd6d0c4);
+    engine::ui::Color deactiveStarColor = common::palette::STONE;
     engine::Handle<engine::ui::Button> _notNowBtn;
     engine::Handle<engine::ui::Button> _submitBtn;
     engine::ui::Color activeSubmitColor = engine::ui::Color::White();

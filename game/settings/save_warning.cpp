@@ -5,12 +5,13 @@
 #include "engine/core/service.h"
 #include "engine/core/time.h"
 #include "engine/prefs/prefs_store.h"
-#include "game/settings/view_parts.h"
+#include "game/common/palette.h"
+#include "game/common/ui_parts.h"
 
 namespace game::settings {
 
 namespace ui = engine::ui;
-using namespace view;
+using namespace game::common;
 
 void SaveWarning::OnUpdate() {
     const auto* store = engine::Service<engine::prefs::PrefsStore>::TryGet();
@@ -19,7 +20,8 @@ void SaveWarning::OnUpdate() {
     _shown = failing;
     if (auto* banner = _banner.Get()) banner->SetActive(failing);
     // The store logs the failed write itself; this says what the player was shown.
-    if (failing) engine::Log::Warn("save warning: shown, the progress stays in memory until a write succeeds");
+    if (failing)
+        engine::Log::Warn("save warning: shown, the progress stays in memory until a write succeeds");
 }
 
 double SaveWarning::RestSeconds() const {
@@ -33,8 +35,9 @@ SaveWarning& BuildSaveWarning(engine::SceneObject& root) {
     // In the offline warning's place below the bottom buttons, where it covers nothing the player
     // needs; built after it, so that when both are up the one about the player's progress shows.
     ui::UiRect& banner = Box(root, "SaveWarning", 240, 36, 600, 64);
-    ImageIn(banner, ui::Color::Hex(0xe84a5f, 0.92f));
-    LabelIn(Box(banner.Owner(), "Text", 0, 0, 600, 64), "进度暂时无法保存，请检查存储空间", 32, ui::Color::White());
+    ImageIn(banner, palette::RED.WithAlpha(0.92f));
+    LabelIn(Box(banner.Owner(), "Text", 0, 0, 600, 64), "进度暂时无法保存，请检查存储空间", 32,
+            ui::Color::White());
     banner.Owner().SetActive(false);
     auto& warning = root.GetScene().CreateObject("SaveWarningWatcher", &root).AddComponent<SaveWarning>();
     warning._banner = engine::Handle<engine::SceneObject>(banner.Owner());

@@ -12,6 +12,8 @@
 
 #include "engine/core/scene.h"
 #include "engine/ui/raw_image.h"
+#include "game/common/palette.h"
+#include "game/common/ui_parts.h"
 #include "game/presentation/gif_loader.h"
 #include "game/presentation/uni_gif_image.h"
 #include "game/settings/consent_texts.h"
@@ -19,21 +21,23 @@
 #include "game/settings/global_config.h"
 #include "game/settings/links.h"
 #include "game/settings/notification_manager.h"
-#include "game/settings/view_parts.h"
 
 namespace game::settings {
 
 namespace ui = engine::ui;
 using engine::Handle;
 using engine::SceneObject;
-using namespace view;
+using namespace game::common;
+
+// The panels' labels take the kit's font, which is the Chinese edition's.
+static_assert(GlobalConfig::IsLocaleCN());
 
 namespace {
 
 // A backdrop that dims the screen and takes every tap that misses the panel on it.
 ui::UiRect& Dimmer(SceneObject& root, const std::string& name) {
     ui::UiRect& r = Box(root, name, 0, 0, 1080, 1920);
-    ImageIn(r, ui::Color::Hex(0x000000, 0.45f), nullptr, true);
+    ImageIn(r, palette::DIM.WithAlpha(0.45f), nullptr, true);
     return r;
 }
 
@@ -45,7 +49,7 @@ ui::UiRect& Card(SceneObject& parent, float x, float y, float w, float h) {
 
 ToggleMobileUI& MakeToggle(SceneObject& row, const std::string& name, float cx, float cy) {
     ui::UiRect& track = CenteredBox(row, name, cx, cy, 200, 100);
-    ui::Button& button = ButtonIn(track, Picture("settings/panel/track"), ToggleMobileUI::OFF_BG_COLOR);
+    ui::Button& button = ButtonIn(track, ToggleMobileUI::OFF_BG_COLOR, Picture("settings/panel/track"));
     ui::UiRect& knob = CenteredBox(track.Owner(), "Handle", 0, 0, 84, 84);
     knob.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     knob.SetAnchoredPosition({50, 0});  // the knob's travel either side of the middle
@@ -65,7 +69,7 @@ ToggleMobileUI& MakeToggle(SceneObject& row, const std::string& name, float cx, 
 // good when it never does (offline, or a bad file): the player's first frame replaces it.
 void BuildPromotionTile(SceneObject& card) {
     ui::UiRect& tile = Box(card, "OurGamesVideoClip", 60, 180, 680, 220);
-    ui::Button& button = ButtonIn(tile, Picture("settings/panel/button"), ui::Color::Hex(0xf4efe6));
+    ui::Button& button = ButtonIn(tile, palette::CREAM, Picture("settings/panel/button"));
     ui::UiRect& gif = Box(tile.Owner(), "Gif", 30, 20, 180, 180);
     auto& raw = gif.Owner().AddComponent<ui::RawImage>();
     raw.SetColor(ui::Color::White());
@@ -106,8 +110,8 @@ GDPRManager& BuildConsentPanel(SceneObject& root, const ConsentTexts& texts) {
     const Handle<GDPRManager> self(gdpr);
     auto link = [&](const char* name, const std::string& text, float y, void (GDPRManager::*onClick)()) {
         ui::UiRect& r = CenteredBox(card.Owner(), name, 400, y, 560, 100);
-        ui::Button& b = ButtonIn(r, Picture("settings/panel/button"), ui::Color::Hex(0xe8f0fb));
-        LabelIn(Box(r.Owner(), "Text", 0, 0, 560, 100), text, 46, ui::Color::Hex(0x3d7ad6));
+        ui::Button& b = ButtonIn(r, ui::Color::Hex(0xe8f0fb), Picture("settings/panel/button"));
+        LabelIn(Box(r.Owner(), "Text", 0, 0, 560, 100), text, 46, palette::BLUE);
         r.Owner().AddSubscription(b.Clicked().Subscribe([self, onClick](engine::rx::Unit) {
             if (auto* g = self.Get()) (g->*onClick)();
         }));
@@ -116,7 +120,7 @@ GDPRManager& BuildConsentPanel(SceneObject& root, const ConsentTexts& texts) {
     link("PrivacyPolicyBtn", texts.privacyPolicy.Shown(), 270, &GDPRManager::PrivacyPolicyOnClick);
 
     ui::UiRect& okRect = CenteredBox(card.Owner(), "OKBtn", 400, 130, 320, 110);
-    ui::Button& ok = ButtonIn(okRect, Picture("settings/panel/button"), ui::Color::Hex(0x3ddc97));
+    ui::Button& ok = ButtonIn(okRect, palette::GREEN, Picture("settings/panel/button"));
     LabelIn(Box(okRect.Owner(), "Text", 0, 0, 320, 110), texts.ok.Shown(), 50, ui::Color::White());
     okRect.Owner().AddSubscription(
         ok.Clicked().Subscribe([self, panel = Handle<SceneObject>(dim.Owner())](engine::rx::Unit) {
@@ -133,7 +137,7 @@ SettingsView BuildSettings(SceneObject& root, const SettingsViewDef& def) {
     SettingsView out;
     ui::UiRect& openRect =
         CenteredBox(root, "SettingsOpenBtn", def.openButtonCenter.x, def.openButtonCenter.y, 120, 120);
-    ui::Button& open = ButtonIn(openRect, Picture("settings/panel/gear"), ui::Color::White());
+    ui::Button& open = ButtonIn(openRect, ui::Color::White(), Picture("settings/panel/gear"));
     LabelIn(Box(openRect.Owner(), "Text", -10, -56, 140, 44), "设置", 34);  // in line with the album's
     out.openButton = &open;
 
@@ -141,7 +145,7 @@ SettingsView BuildSettings(SceneObject& root, const SettingsViewDef& def) {
     ui::UiRect& card = Card(dim.Owner(), 140, 280, 800, 1120);
     LabelIn(Box(card.Owner(), "Title", 100, 980, 600, 110), "设置", 70);
     ui::UiRect& closeRect = CenteredBox(card.Owner(), "CloseBtn", 740, 1060, 100, 100);
-    ui::Button& close = ButtonIn(closeRect, Picture("settings/album/close"), ui::Color::White());
+    ui::Button& close = ButtonIn(closeRect, ui::Color::White(), Picture("settings/album/close"));
 
     auto row = [&](const char* name, const char* label, float y) -> SceneObject& {
         ui::UiRect& r = Box(card.Owner(), name, 60, y, 680, 140);
@@ -153,7 +157,7 @@ SettingsView BuildSettings(SceneObject& root, const SettingsViewDef& def) {
     ToggleMobileUI& vibration = MakeToggle(row("Vibration", "振动", 620), "VibrationToggle", 560, 70);
 
     ui::UiRect& linkRect = CenteredBox(card.Owner(), "InstagramLink", 400, 500, 440, 120);
-    ui::Button& linkButton = ButtonIn(linkRect, Picture("settings/panel/button"), ui::Color::Hex(0xb06ee0));
+    ui::Button& linkButton = ButtonIn(linkRect, palette::PURPLE, Picture("settings/panel/button"));
     LabelIn(Box(linkRect.Owner(), "Text", 0, 0, 440, 120), LocalizationText::FOLLOW_US::CN(), 50,
             ui::Color::White());
     auto& link = linkRect.Owner().AddComponent<UrlLink>();
@@ -171,7 +175,7 @@ SettingsView BuildSettings(SceneObject& root, const SettingsViewDef& def) {
 
     const ConsentTexts texts = LoadConsentTexts();
     ui::UiRect& privacyRect = CenteredBox(card.Owner(), "PrivacyLink", 400, 95, 300, 90);
-    ui::Button& privacy = ButtonIn(privacyRect, Picture("settings/panel/button"), ui::Color::Hex(0xe3dccf));
+    ui::Button& privacy = ButtonIn(privacyRect, palette::SAND, Picture("settings/panel/button"));
     LabelIn(Box(privacyRect.Owner(), "Text", 0, 0, 300, 90), texts.open.Shown(), 40);
     out.privacyButton = &privacy;
 
@@ -212,7 +216,7 @@ SettingsView BuildSettings(SceneObject& root, const SettingsViewDef& def) {
     // The offline warning in the free strip along the bottom, under the buttons and their labels:
     // under the top bar it hid the gift bar.
     ui::UiRect& warning = Box(root, "NetworkWarning", 240, 36, 600, 64);
-    ImageIn(warning, ui::Color::Hex(0xe84a5f, 0.9f));
+    ImageIn(warning, palette::RED.WithAlpha(0.9f));
     LabelIn(Box(warning.Owner(), "Text", 0, 0, 600, 64), "网络未连接", 40, ui::Color::White());
     warning.Owner().SetActive(false);
     auto& checker = managerObject.AddComponent<NetworkChecker>();
@@ -233,15 +237,15 @@ RatingPanel& BuildRatingPanel(SceneObject& root) {
     for (int i = 0; i < 5; ++i) {
         ui::UiRect& star =
             CenteredBox(card.Owner(), "Star" + std::to_string(i + 1), 160 + 120.0f * i, 340, 110, 110);
-        rating._stars.emplace_back(ButtonIn(star, Picture("settings/panel/star"), rating.deactiveStarColor));
+        rating._stars.emplace_back(ButtonIn(star, rating.deactiveStarColor, Picture("settings/panel/star")));
     }
     ui::UiRect& notNow = CenteredBox(card.Owner(), "NotNowBtn", 220, 130, 300, 110);
     rating._notNowBtn =
-        Handle<ui::Button>(ButtonIn(notNow, Picture("settings/panel/button"), ui::Color::Hex(0xd6d0c4)));
+        Handle<ui::Button>(ButtonIn(notNow, palette::STONE, Picture("settings/panel/button")));
     LabelIn(Box(notNow.Owner(), "Text", 0, 0, 300, 110), "以后再说", 44);
     ui::UiRect& submit = CenteredBox(card.Owner(), "SubmitBtn", 580, 130, 300, 110);
     rating._submitBtn =
-        Handle<ui::Button>(ButtonIn(submit, Picture("settings/panel/button"), ui::Color::Hex(0x3ddc97)));
+        Handle<ui::Button>(ButtonIn(submit, palette::GREEN, Picture("settings/panel/button")));
     LabelIn(Box(submit.Owner(), "Text", 0, 0, 300, 110), "提交", 44, ui::Color::White());
     dim.Owner().SetActive(false);
     rating._panel = Handle<SceneObject>(dim.Owner());
@@ -255,8 +259,7 @@ RatingPanel& BuildRatingPanel(SceneObject& root) {
     ui::UiRect& text = Box(reviewCard.Owner(), "Text", 40, 40, 560, 150);
     LabelIn(text, "感谢支持！欢迎在商店为我们评分", 44).SetAlignment(ui::HAlign::Left, ui::VAlign::Middle);
     ui::UiRect& ok = CenteredBox(reviewCard.Owner(), "OkBtn", 740, 115, 200, 100);
-    review._closeBtn =
-        Handle<ui::Button>(ButtonIn(ok, Picture("settings/panel/button"), ui::Color::Hex(0x3d7ad6)));
+    review._closeBtn = Handle<ui::Button>(ButtonIn(ok, palette::BLUE, Picture("settings/panel/button")));
     LabelIn(Box(ok.Owner(), "Text", 0, 0, 200, 100), "好", 44, ui::Color::White());
     reviewCard.Owner().SetActive(false);
     review._card = Handle<SceneObject>(reviewCard.Owner());

@@ -3,6 +3,7 @@
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
 #include "engine/core/service.h"
+#include "game/common/ui_parts.h"
 #include "game/services/remote_config_data_store.h"
 #include "game/stage/path_generator.h"
 #include "game/stage/stage_manager.h"
@@ -36,21 +37,6 @@ void SetActive(const engine::Handle<C>& component, bool active) {
 
 engine::assets::Resources* FindResources() {
     return engine::Service<engine::assets::Resources>::TryGet();
-}
-
-// The picture at a path, or an empty sprite (the image then shows nothing).
-engine::ui::Sprite LoadSprite(const std::string& path) {
-    engine::assets::Resources* resources = FindResources();
-    if (!resources) return {};
-    auto loaded = resources->LoadTexture(path);
-    if (!loaded.ok()) {
-        engine::Log::Warn("stage: " + loaded.error());
-        return {};
-    }
-    if (!loaded.value()) return {};
-    return engine::ui::Sprite{.texture = std::make_shared<engine::render::Texture>(*loaded.value()),
-                              .pixels = {},
-                              .pivot = {0.5f, 0.5f}};
 }
 
 // The animated state at a path placed under parent; empty when there is none. A resource of
@@ -99,9 +85,9 @@ void ImageSet::Init(const ImageSetModel& model) {
     if (auto* area = model.AnswerArea.Get()) area->SetColor(engine::ui::Color::Clear());
     Id = model.Id;
     if (auto* before = imgBefore.Get())
-        before->SetSprite(LoadSprite(PathGenerator::GetPathOfMainSpritesBefore(Id)));
+        before->SetSprite(common::SpriteOf(common::Picture(PathGenerator::GetPathOfMainSpritesBefore(Id))));
     if (auto* after = imgAfter.Get())
-        after->SetSprite(LoadSprite(PathGenerator::GetPathOfMainSpritesAfter(Id)));
+        after->SetSprite(common::SpriteOf(common::Picture(PathGenerator::GetPathOfMainSpritesAfter(Id))));
     telopBefore = model.TelopBefore;
     telopAfter = model.TelopAfter;
     _answerLine = model.AnswerLine;

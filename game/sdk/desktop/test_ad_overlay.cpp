@@ -13,6 +13,7 @@
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
+#include "game/common/ui_parts.h"
 
 namespace game::sdk::desktop {
 namespace {
@@ -21,26 +22,21 @@ namespace ui = engine::ui;
 
 constexpr int OVERLAY_SORTING_ORDER = 30000;  // above every canvas of the game
 
+// Anchored between two points of the parent, centred on them, at a size and offset of its own.
 ui::UiRect& Place(engine::SceneObject& parent, const char* name, ui::Vec2 anchorMin, ui::Vec2 anchorMax,
                   ui::Vec2 size, ui::Vec2 position) {
-    engine::SceneObject& o = engine::GetEngine().CreateObject(name, &parent);
-    ui::UiRect& r = o.AddComponent<ui::UiRect>();
-    r.SetAnchors(anchorMin, anchorMax);
-    r.SetPivot({0.5f, 0.5f});
+    ui::UiRect& r = common::Span(parent, name, anchorMin, anchorMax);
     r.SetSizeDelta(size);
     r.SetAnchoredPosition(position);
     return r;
 }
 
-ui::TextLabel& Label(engine::SceneObject& parent, const char* name, std::string text, float size,
-                     ui::Vec2 position, ui::Color color) {
+// One line of the card's text, centred on a point of its parent. The overlay is no screen of the
+// game's edition and keeps the engine's default font.
+ui::TextLabel& CardText(engine::SceneObject& parent, const char* name, std::string text, float size,
+                        ui::Vec2 position, ui::Color color) {
     ui::UiRect& r = Place(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {760, size * 1.6f}, position);
-    ui::TextLabel& label = r.Owner().AddComponent<ui::TextLabel>();
-    label.SetText(std::move(text));
-    label.SetFontSize(size);
-    label.SetColor(color);
-    label.SetRaycastTarget(false);
-    return label;
+    return common::LabelIn(r, std::move(text), size, color, "Default");
 }
 
 }  // namespace
@@ -81,22 +77,21 @@ void TestAdOverlay::Build(TestAdNetwork::Showing kind) {
 
     // The dim takes every pointer hit, so nothing of the game under the ad can be touched.
     ui::UiRect& dim = Place(root, "Dim", {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    dim.Owner().AddComponent<ui::Image>().SetColor({0, 0, 0, 0.82f});
+    common::ImageIn(dim, {0, 0, 0, 0.82f}, nullptr, true);
 
     ui::UiRect& card = Place(root, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {860, 1100}, {0, 0});
-    card.Owner().AddComponent<ui::Image>().SetColor({0.98f, 0.96f, 0.90f, 1});
+    common::ImageIn(card, {0.98f, 0.96f, 0.90f, 1}, nullptr, true);
     const bool video = kind == TestAdNetwork::Showing::RewardedVideo;
-    Label(card.Owner(), "Title", "测试广告 · Test ad", 64, {0, 380}, {0.2f, 0.2f, 0.25f, 1});
-    Label(card.Owner(), "Kind", video ? "激励视频 Rewarded video" : "插屏广告 Interstitial", 44, {0, 260},
-          {0.35f, 0.35f, 0.4f, 1});
-    Label(card.Owner(), "Note", "DrawFix desktop test-ad network", 32, {0, -380}, {0.5f, 0.5f, 0.55f, 1});
+    CardText(card.Owner(), "Title", "测试广告 · Test ad", 64, {0, 380}, {0.2f, 0.2f, 0.25f, 1});
+    CardText(card.Owner(), "Kind", video ? "激励视频 Rewarded video" : "插屏广告 Interstitial", 44, {0, 260},
+             {0.35f, 0.35f, 0.4f, 1});
+    CardText(card.Owner(), "Note", "DrawFix desktop test-ad network", 32, {0, -380}, {0.5f, 0.5f, 0.55f, 1});
     _countdown = engine::Handle<ui::TextLabel>(
-        &Label(card.Owner(), "Countdown", "", 160, {0, 20}, {0.9f, 0.45f, 0.2f, 1}));
+        &CardText(card.Owner(), "Countdown", "", 160, {0, 20}, {0.9f, 0.45f, 0.2f, 1}));
 
     ui::UiRect& close = Place(card.Owner(), "Close", {0.5f, 0.5f}, {0.5f, 0.5f}, {360, 130}, {0, -220});
-    close.Owner().AddComponent<ui::Image>().SetColor({0.24f, 0.48f, 0.84f, 1});
-    ui::Button& button = close.Owner().AddComponent<ui::Button>();
-    Label(close.Owner(), "Label", "关闭 ✕ Close", 44, {0, 0}, {1, 1, 1, 1});
+    ui::Button& button = common::ButtonIn(close, {0.24f, 0.48f, 0.84f, 1});
+    CardText(close.Owner(), "Label", "关闭 ✕ Close", 44, {0, 0}, {1, 1, 1, 1});
     _close = engine::Handle<ui::Button>(&button);
     _closeObject = close.Owner().GetHandle();
     close.Owner().AddSubscription(button.Clicked().Subscribe([this] { ClickClose(); }));

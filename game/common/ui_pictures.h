@@ -1,9 +1,10 @@
-// The game screen's own small pictures (buttons, coin, pencil), drawn for this game as SVG text.
+// The screens' own small pictures (buttons, coin, pencil), drawn for this game as SVG text; a
+// picture that one screen alone shows stays in that screen's file.
 #pragma once
 
 #include <string_view>
 
-namespace game::scenes::pictures {
+namespace game::common::pictures {
 
 inline constexpr std::string_view CARD =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="240" height="240"><rect x="3" y="3" width="234" height="234" rx="9" fill="#ffffff" stroke="#e4dccd" stroke-width="6"/></svg>)svg";
@@ -19,4 +20,4 @@ inline constexpr std::string_view PENCIL =
 inline constexpr std::string_view STRIPES =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="40"><rect width="120" height="40" fill="#5cc689"/><g fill="#7fd9a3"><polygon points="0,0 30,0 10,40 -20,40"/><polygon points="60,0 90,0 70,40 40,40"/><polygon points="120,0 150,0 130,40 100,40"/></g></svg>)svg";
 
-}  // namespace game::scenes::pictures
+}  // namespace game::common::pictures
