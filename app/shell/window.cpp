@@ -4,9 +4,9 @@
 // 32 x 22 dot is all that moved.
 #include "app/shell/window.h"
 
-#include <SDL_syswm.h>
 #include <algorithm>
 #include <cstring>
+#include <SDL_syswm.h>
 
 #if defined(DRAWFIX_X11) && defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
