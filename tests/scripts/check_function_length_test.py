@@ -10,8 +10,9 @@ from pathlib import Path
 SOURCE = Path(__file__).resolve().parents[2]
 CHECK = SOURCE / "scripts" / "check-function-length"
 
-# Limit 5: Long (7 lines), Widget::Draw (6) and the constructor (6) are over; Short sits exactly at
-# the limit; the table, the enum and the braces in strings and comments are no function's.
+# Limit 5: Long (7 lines), the constructor (6, a lambda among its member initialisers) and
+# Widget::Draw (6) are over; Short sits exactly at the limit; the table, the enum and the braces in
+# strings and comments are no function's.
 MADE_UP = textwrap.dedent('''\
     #include "x.h"
     namespace demo {
@@ -41,7 +42,7 @@ MADE_UP = textwrap.dedent('''\
     class Widget : public Base {
     public:
         Widget(int a) : _a{a},
-                        _b(a) {
+                        _b([] { return 1; }) {
             Setup();
             Setup();
             Setup();
