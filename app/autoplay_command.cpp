@@ -12,11 +12,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/app_context.h"
 #include "app/shell/runtime.h"
+#include "app/shell/shot_writer.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs_store.h"
 #include "game/presentation/stage_flip.h"
@@ -71,36 +74,214 @@ const game::stage::StageDefinition* FindStage(const game::stage::StageCatalogue&
     return nullptr;
 }
 
-}  // namespace
-
-int RunAutoplayCommand(AppContext& ctx) {
+struct AutoplayOptions {
     int levels = 0, fromLevel = 0, wrong = 0, focusLossEvery = 0;
     bool declineOffers = false;
     std::filesystem::path out;
-    for (std::size_t i = 0; i < ctx.args.size(); ++i) {
-        const std::string_view arg = ctx.args[i];
-        const bool hasValue = i + 1 < ctx.args.size();
+};
+
+// The command line; false with the reason in `error`.
+bool ParseOptions(const std::vector<std::string>& args, AutoplayOptions& o, std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        const bool hasValue = i + 1 < args.size();
         if (arg == "--levels" && hasValue) {
-            if (!ParseInt(ctx.args[++i], 1, 100000, levels))
-                return Bad("--levels wants a count from 1 to 100000, got '" + ctx.args[i] + "'");
+            if (!ParseInt(args[++i], 1, 100000, o.levels))
+                return error = "--levels wants a count from 1 to 100000, got '" + args[i] + "'", false;
         } else if (arg == "--from-level" && hasValue) {
-            if (!ParseInt(ctx.args[++i], 1, 1000000, fromLevel))
-                return Bad("--from-level wants a level from 1 to 1000000, got '" + ctx.args[i] + "'");
+            if (!ParseInt(args[++i], 1, 1000000, o.fromLevel))
+                return error = "--from-level wants a level from 1 to 1000000, got '" + args[i] + "'", false;
         } else if (arg == "--wrong-strokes" && hasValue) {
-            if (!ParseInt(ctx.args[++i], 0, 100, wrong))
-                return Bad("--wrong-strokes wants 0 to 100, got '" + ctx.args[i] + "'");
+            if (!ParseInt(args[++i], 0, 100, o.wrong))
+                return error = "--wrong-strokes wants 0 to 100, got '" + args[i] + "'", false;
         } else if (arg == "--focus-loss-every" && hasValue) {
-            if (!ParseInt(ctx.args[++i], 1, 100000, focusLossEvery))
-                return Bad("--focus-loss-every wants a count of levels from 1 to 100000, got '" + ctx.args[i] + "'");
+            if (!ParseInt(args[++i], 1, 100000, o.focusLossEvery))
+                return error = "--focus-loss-every wants a count of levels from 1 to 100000, got '" +
+                               args[i] + "'",
+                       false;
         } else if (arg == "--decline-offers") {
-            declineOffers = true;
+            o.declineOffers = true;
         } else if (arg == "--out" && hasValue) {
-            out = ctx.args[++i];
+            o.out = args[++i];
         } else {
-            return Bad("unknown or incomplete argument '" + std::string(arg) + "'");
+            return error = "unknown or incomplete argument '" + std::string(arg) + "'", false;
         }
     }
-    if (levels == 0) return Bad("--levels is needed");
+    if (o.levels == 0) return error = "--levels is needed", false;
+    return true;
+}
+
+using game::stage::StageManager;
+// What went wrong, when something did.
+using Failure = std::optional<std::string>;
+
+// Plays the levels through the running game, one step of a player at a time.
+class Autoplayer {
+public:
+    Autoplayer(const AutoplayOptions& options, shell::Runtime& rt, const game::scenes::GameServices& services)
+        : _o(options), _rt(rt), _engine(rt.GetEngine()), _services(services), _pointer(rt.Ui(), [this] {
+              _engine.Step();
+          }) {
+        // A level may wait for its interstitial, and a skin offer for its rewarded video, as long as
+        // the ad lasts (its screen holds the focus, and the SDK's watchdog lets it take its time) and
+        // then for the watchdog to free the game from a close that never comes.
+        const game::sdk::SdkSettings& sdk = game::sdk::SdkSettings::Current();
+        _adWait = std::max(sdk.showWatchdogSeconds, TestAdSeconds() + sdk.showCloseGraceSeconds) + 60;
+    }
+
+    // From the boot scene to the level after the last; a failure says what went wrong.
+    Failure Run() {
+        _engine.LoadScene(game::scenes::BOOT_SCENE);
+        if (!Until([] { return StageManager::Singleton.Get() && StageManager::Singleton->_currentLevel > 0; },
+                   30))
+            return "the game scene did not start";
+        const int first = StageManager::Singleton->_currentLevel;
+        for (int level = first; level < first + _o.levels; ++level) {
+            if (Failure why = PlayLevel(level)) return why;
+            if (_o.focusLossEvery > 0 && (level - first + 1) % _o.focusLossEvery == 0) LookAway();
+            if (!_o.out.empty())
+                if (Failure why = ShootPageTurn(level)) return why;
+        }
+        // The last Next: the reward lands and the level after the last one starts.
+        const int last = first + _o.levels;
+        Until(
+            [last] {
+                StageManager* m = StageManager::Singleton.Get();
+                return m && m->_currentLevel == last && !m->isSucceeded;
+            },
+            _adWait);
+        // The player leaves: the app loses focus (the reminders are worked out then).
+        _engine.SetApplicationFocus(false);
+        _engine.Step();
+        return std::nullopt;
+    }
+
+private:
+    // Steps until `done` holds; false after `seconds` of game time without it.
+    bool Until(const std::function<bool()>& done, double seconds) {
+        const double end = _engine.GetTime().time + seconds;
+        while (!done()) {
+            if (_engine.GetTime().time > end) return false;
+            _engine.Step();
+        }
+        return true;
+    }
+
+    // One level: its refused strokes, the answer, a shot of the solved stage, the skin offer, Next.
+    Failure PlayLevel(int level) {
+        auto ready = [level, this] {
+            StageManager* m = StageManager::Singleton.Get();
+            // The page turn that reveals the level takes the input until it is over.
+            const auto* book = _engine.FindObjectOfType<game::presentation::StageFlip>(true);
+            return m && m->_currentLevel == level && !m->isSucceeded && !(book && book->isFlipping);
+        };
+        if (!Until(ready, _adWait)) return engine::Format("level {} did not start", level);
+        const int stageId = StageManager::Singleton->stageId;
+        const game::stage::StageDefinition* stage = FindStage(_services.Catalogue(), stageId);
+        if (!stage) return engine::Format("level {}: stage {} is not in the catalogue", level, stageId);
+        if (Failure why = Solve(level, *stage)) return why;
+        auto nextShown = [] {
+            StageManager* m = StageManager::Singleton.Get();
+            return m && m->_btnNext.Get() && m->_btnNext->Owner().IsActiveInHierarchy();
+        };
+        if (!Until(nextShown, 5)) return engine::Format("level {}: Next was not shown", level);
+        if (!_o.out.empty()) {
+            const auto file = _o.out / ("level_" + game::stage::PathGenerator::Padded(level) + "_stage_" +
+                                        game::stage::PathGenerator::Padded(stageId) + ".png");
+            if (!shell::SaveFrame(_rt.Render(), file)) return "cannot write " + file.string();
+        }
+        if (Failure why = AnswerSkinOffer(level)) return why;
+        const engine::ui::Vec3 next = StageManager::Singleton->_btnNext->Rect().Position();
+        _pointer.Tap({next.x, next.y});
+        std::printf("level %d: stage %d solved after %d refused strokes\n", level, stageId, _o.wrong);
+        std::fflush(stdout);
+        return std::nullopt;
+    }
+
+    // The wrong strokes, each of which must be scored and refused, then the answer, which must solve it.
+    Failure Solve(int level, const game::stage::StageDefinition& stage) {
+        const std::vector<game::scenes::Stroke> wrongStrokes = game::scenes::WrongStrokes(stage);
+        for (int k = 0; k < _o.wrong; ++k) {
+            const game::scenes::Stroke& s = wrongStrokes[static_cast<std::size_t>(k) % wrongStrokes.size()];
+            _pointer.Stroke(s.points);
+            _engine.StepFrames(2);
+            if (StageManager::Singleton->isSucceeded)
+                return engine::Format("level {} (stage {}): the wrong stroke '{}' solved it", level, stage.id,
+                                      s.name);
+            if (StageManager::Singleton->_wrongCount != k + 1)
+                return engine::Format("level {} (stage {}): the wrong stroke '{}' was not scored", level,
+                                      stage.id, s.name);
+        }
+        _pointer.Stroke(game::scenes::AnswerStroke(stage).points);
+        _engine.StepFrames(2);
+        if (!StageManager::Singleton->isSucceeded)
+            return engine::Format("level {} (stage {}): the answer stroke was refused", level, stage.id);
+        return std::nullopt;
+    }
+
+    // A full gift bar's skin offer stands over Next: watch its video, or refuse it.
+    Failure AnswerSkinOffer(int level) {
+        auto* panel = StageManager::Singleton->_skinGetPanel.Get();
+        if (!panel || !panel->Owner().IsActiveInHierarchy()) return std::nullopt;
+        engine::ui::Button* choice = _o.declineOffers ? panel->_cancelBtn.Get() : panel->_getBtn.Get();
+        if (!choice) return engine::Format("level {}: the skin offer has no button to tap", level);
+        const engine::ui::Vec3 at = choice->Rect().Position();
+        const int skin = panel->currentIndex;
+        _pointer.Tap({at.x, at.y});
+        engine::Handle<game::progression::SkinGetPanel> offer(panel);
+        auto closed = [offer] { return !offer || !offer->Owner().IsActiveInHierarchy(); };
+        bool unlocked = !_o.declineOffers;
+        if (!Until(closed, _adWait)) {
+            // No video to be had (no fill, a failed show): the offer stays, and a player says no.
+            engine::ui::Button* cancel = offer ? offer->_cancelBtn.Get() : nullptr;
+            if (!cancel) return engine::Format("level {}: the skin offer has no button to refuse it", level);
+            const engine::ui::Vec3 no = cancel->Rect().Position();
+            _pointer.Tap({no.x, no.y});
+            if (!Until(closed, 5)) return engine::Format("level {}: the skin offer did not close", level);
+            unlocked = false;
+        }
+        std::printf("level %d: pen skin %d offered, %s\n", level, skin,
+                    unlocked           ? "unlocked by its video"
+                    : _o.declineOffers ? "declined"
+                                       : "declined: no video to watch");
+        return std::nullopt;
+    }
+
+    // A player who looks at another app while the coins fly, and comes back.
+    void LookAway() {
+        _engine.SetApplicationFocus(false);
+        _engine.Step();
+        _engine.SetApplicationFocus(true);
+        _engine.Step();
+    }
+
+    // Shots of the page turn that follows: the finished stage curls away over the next one.
+    Failure ShootPageTurn(int level) {
+        engine::Handle<game::presentation::StageFlip> flip(
+            _engine.FindObjectOfType<game::presentation::StageFlip>(true));
+        if (!Until([flip] { return flip && flip->isFlipping; }, 60)) return std::nullopt;
+        for (int shot = 1; shot <= 3 && flip && flip->isFlipping; ++shot) {
+            _engine.StepFrames(20);
+            const auto file = _o.out / ("level_" + game::stage::PathGenerator::Padded(level) + "_turn_" +
+                                        std::to_string(shot) + ".png");
+            if (!shell::SaveFrame(_rt.Render(), file)) return "cannot write " + file.string();
+        }
+        return std::nullopt;
+    }
+
+    const AutoplayOptions& _o;
+    shell::Runtime& _rt;
+    engine::Engine& _engine;
+    const game::scenes::GameServices& _services;
+    game::scenes::PointerDriver _pointer;
+    double _adWait = 0;
+};
+
+}  // namespace
+
+int RunAutoplayCommand(AppContext& ctx) {
+    AutoplayOptions options;
+    if (std::string error; !ParseOptions(ctx.args, options, error)) return Bad(error);
     std::optional<engine::LocalDateTime> now;
     if (ctx.now) {
         auto parsed = engine::ParseLocalDateTime(*ctx.now);
@@ -109,7 +290,7 @@ int RunAutoplayCommand(AppContext& ctx) {
     }
     std::error_code ec;
     std::filesystem::create_directories(ctx.dataDir, ec);
-    if (!out.empty()) std::filesystem::create_directories(out, ec);
+    if (!options.out.empty()) std::filesystem::create_directories(options.out, ec);
     if (ec) return Failed("cannot create a folder: " + ec.message());
     OpenGameLog(ctx);
 
@@ -119,8 +300,8 @@ int RunAutoplayCommand(AppContext& ctx) {
     std::unique_ptr<shell::Runtime> rt = std::move(created).value();
     // Only the shots asked for are rendered.
     rt->Render().Detach();
-    if (fromLevel > 0) {
-        game::values::ClearedStageLevel::SetValue(fromLevel - 1);
+    if (options.fromLevel > 0) {
+        game::values::ClearedStageLevel::SetValue(options.fromLevel - 1);
         engine::prefs::FlushDirtyPrefs();
     }
     auto installed = game::scenes::GameServices::Install({.dataDir = ctx.dataDir,
@@ -131,143 +312,13 @@ int RunAutoplayCommand(AppContext& ctx) {
                                                           .adsClosedByViewer = false});
     if (!installed.ok()) return Failed(installed.error());
     std::unique_ptr<game::scenes::GameServices> services = std::move(installed).value();
-    engine::Engine& engine = rt->GetEngine();
-
-    auto step = [&engine] { engine.Step(); };
-    // Steps until `done` holds; false after `seconds` of game time without it.
-    auto until = [&engine](const std::function<bool()>& done, double seconds) {
-        const double end = engine.GetTime().time + seconds;
-        while (!done()) {
-            if (engine.GetTime().time > end) return false;
-            engine.Step();
-        }
-        return true;
-    };
-    auto fail = [&](const std::string& why) {
-        std::fprintf(stderr, "drawfix autoplay: %s\n", why.c_str());
+    Failure why = Autoplayer(options, *rt, *services).Run();
+    if (why) {
+        std::fprintf(stderr, "drawfix autoplay: %s\n", why->c_str());
         services.reset();
         rt.reset();
         return EXIT_NOT_FOUND;
-    };
-
-    // A level may wait for its interstitial, and a skin offer for its rewarded video, as long as the
-    // ad lasts (its screen holds the focus, and the SDK's watchdog lets it take its time) and then
-    // for the watchdog to free the game from a close that never comes.
-    const game::sdk::SdkSettings& sdkSettings = game::sdk::SdkSettings::Current();
-    const double adWait =
-        std::max(sdkSettings.showWatchdogSeconds, TestAdSeconds() + sdkSettings.showCloseGraceSeconds) + 60;
-    engine.LoadScene(game::scenes::BOOT_SCENE);
-    using game::stage::StageManager;
-    if (!until([] { return StageManager::Singleton.Get() && StageManager::Singleton->_currentLevel > 0; },
-               30))
-        return fail("the game scene did not start");
-    game::scenes::PointerDriver pointer(rt->Ui(), step);
-    const int first = StageManager::Singleton->_currentLevel;
-    for (int level = first; level < first + levels; ++level) {
-        auto ready = [level, &engine] {
-            StageManager* m = StageManager::Singleton.Get();
-            // The page turn that reveals the level takes the input until it is over.
-            const auto* book = engine.FindObjectOfType<game::presentation::StageFlip>(true);
-            return m && m->_currentLevel == level && !m->isSucceeded && !(book && book->isFlipping);
-        };
-        if (!until(ready, adWait)) return fail(engine::Format("level {} did not start", level));
-        StageManager& manager = *StageManager::Singleton.Get();
-        const int stageId = manager.stageId;
-        const game::stage::StageDefinition* stage = FindStage(services->Catalogue(), stageId);
-        if (!stage) return fail(engine::Format("level {}: stage {} is not in the catalogue", level, stageId));
-        const std::vector<game::scenes::Stroke> wrongStrokes = game::scenes::WrongStrokes(*stage);
-        for (int k = 0; k < wrong; ++k) {
-            const game::scenes::Stroke& s = wrongStrokes[static_cast<std::size_t>(k) % wrongStrokes.size()];
-            pointer.Stroke(s.points);
-            engine.StepFrames(2);
-            if (StageManager::Singleton->isSucceeded)
-                return fail(engine::Format("level {} (stage {}): the wrong stroke '{}' solved it", level,
-                                           stageId, s.name));
-            if (StageManager::Singleton->_wrongCount != k + 1)
-                return fail(engine::Format("level {} (stage {}): the wrong stroke '{}' was not scored", level,
-                                           stageId, s.name));
-        }
-        pointer.Stroke(game::scenes::AnswerStroke(*stage).points);
-        engine.StepFrames(2);
-        if (!StageManager::Singleton->isSucceeded)
-            return fail(engine::Format("level {} (stage {}): the answer stroke was refused", level, stageId));
-        auto nextShown = [] {
-            StageManager* m = StageManager::Singleton.Get();
-            return m && m->_btnNext.Get() && m->_btnNext->Owner().IsActiveInHierarchy();
-        };
-        if (!until(nextShown, 5)) return fail(engine::Format("level {}: Next was not shown", level));
-        if (!out.empty()) {
-            rt->Render().RenderNow();
-            const auto file = out / ("level_" + game::stage::PathGenerator::Padded(level) + "_stage_" +
-                                     game::stage::PathGenerator::Padded(stageId) + ".png");
-            if (!rt->Render().GetRenderer().Capture().SavePng(file))
-                return fail("cannot write " + file.string());
-        }
-        // A full gift bar's skin offer stands over Next: watch its video, or refuse it.
-        if (auto* panel = StageManager::Singleton->_skinGetPanel.Get();
-            panel && panel->Owner().IsActiveInHierarchy()) {
-            engine::ui::Button* choice = declineOffers ? panel->_cancelBtn.Get() : panel->_getBtn.Get();
-            if (!choice) return fail(engine::Format("level {}: the skin offer has no button to tap", level));
-            const engine::ui::Vec3 at = choice->Rect().Position();
-            const int skin = panel->currentIndex;
-            pointer.Tap({at.x, at.y});
-            engine::Handle<game::progression::SkinGetPanel> offer(panel);
-            auto closed = [offer] { return !offer || !offer->Owner().IsActiveInHierarchy(); };
-            bool unlocked = !declineOffers;
-            if (!until(closed, adWait)) {
-                // No video to be had (no fill, a failed show): the offer stays, and a player says no.
-                engine::ui::Button* cancel = offer ? offer->_cancelBtn.Get() : nullptr;
-                if (!cancel)
-                    return fail(engine::Format("level {}: the skin offer has no button to refuse it", level));
-                const engine::ui::Vec3 no = cancel->Rect().Position();
-                pointer.Tap({no.x, no.y});
-                if (!until(closed, 5))
-                    return fail(engine::Format("level {}: the skin offer did not close", level));
-                unlocked = false;
-            }
-            std::printf("level %d: pen skin %d offered, %s\n", level, skin,
-                        unlocked        ? "unlocked by its video"
-                        : declineOffers ? "declined"
-                                        : "declined: no video to watch");
-        }
-        const engine::ui::Vec3 next = StageManager::Singleton->_btnNext->Rect().Position();
-        pointer.Tap({next.x, next.y});
-        std::printf("level %d: stage %d solved after %d refused strokes\n", level, stageId, wrong);
-        std::fflush(stdout);
-        if (focusLossEvery > 0 && (level - first + 1) % focusLossEvery == 0) {
-            // A player who looks at another app while the coins fly, and comes back.
-            engine.SetApplicationFocus(false);
-            engine.Step();
-            engine.SetApplicationFocus(true);
-            engine.Step();
-        }
-        if (!out.empty()) {
-            // Shots of the page turn that follows: the finished stage curls away over the next one.
-            engine::Handle<game::presentation::StageFlip> flip(
-                engine.FindObjectOfType<game::presentation::StageFlip>(true));
-            if (until([flip] { return flip && flip->isFlipping; }, 60)) {
-                for (int shot = 1; shot <= 3 && flip && flip->isFlipping; ++shot) {
-                    engine.StepFrames(20);
-                    rt->Render().RenderNow();
-                    const auto file = out / ("level_" + game::stage::PathGenerator::Padded(level) + "_turn_" +
-                                             std::to_string(shot) + ".png");
-                    if (!rt->Render().GetRenderer().Capture().SavePng(file))
-                        return fail("cannot write " + file.string());
-                }
-            }
-        }
     }
-    // The last Next: the reward lands and the level after the last one starts.
-    const int last = first + levels;
-    until(
-        [last] {
-            StageManager* m = StageManager::Singleton.Get();
-            return m && m->_currentLevel == last && !m->isSucceeded;
-        },
-        adWait);
-    // The player leaves: the app loses focus (the reminders are worked out then).
-    engine.SetApplicationFocus(false);
-    engine.Step();
     const int status = FinalFlush(EXIT_OK);
     services.reset();
     rt.reset();

@@ -19,10 +19,13 @@ struct Command {
 
 const Command COMMANDS[] = {
     {"play", app::RunPlayCommand, "play in a window (or --headless, with --shot FRAME:FILE.png)", true},
-    {"gallery", app::RunGalleryCommand, "write a picture of every engine widget (--out FILE.png)", false},
+    {"gallery", app::RunGalleryCommand,
+     "the engine's samples: a still (--out FILE.png) or live (--window); --list names them", false},
     {"prefs", app::RunPrefsCommand, "read and write the preferences store", false},
-    {"analytics", app::RunAnalyticsCommand, "counts of the analytics events written to the data folder", true},
-    {"autoplay", app::RunAutoplayCommand, "play levels headless with real pointer strokes (--levels N)", true},
+    {"analytics", app::RunAnalyticsCommand, "counts of the analytics events written to the data folder",
+     true},
+    {"autoplay", app::RunAutoplayCommand, "play levels headless with real pointer strokes (--levels N)",
+     true},
     {"stages", app::RunStagesCommand, "list, validate, preview or sheet the stage catalogue", false},
     {"notifications", app::RunNotificationsCommand, "list (or clear) the pending return reminders", false},
     {"replay", app::RunReplayCommand, "play a recorded session again (FILE.json [--shot FRAME:FILE.png])",

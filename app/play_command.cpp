@@ -67,12 +67,14 @@ int RunPlayCommand(AppContext& ctx) {
         } else if (arg == "--shot" && hasValue) {
             const std::string& value = ctx.args[++i];
             const std::size_t colon = value.find(':');
-            shell::Shot shot{0, {}};
+            shell::Shot shot;
             const std::string_view at = std::string_view(value).substr(0, colon);
-            if (at == "end") shot.frame = shell::Shot::AT_END;
-            if (colon == std::string::npos || (at != "end" && !ParseCount(at, shot.frame)) ||
+            shot.atEnd = at == "end";
+            int frame = 0;
+            if (colon == std::string::npos || (!shot.atEnd && !ParseCount(at, frame)) ||
                 colon + 1 >= value.size())
                 return Bad("--shot wants FRAME:FILE.png, got '" + value + "'");
+            shot.frame = static_cast<std::uint64_t>(frame);
             shot.file = value.substr(colon + 1);
             options.shots.push_back(std::move(shot));
         } else {
@@ -85,7 +87,7 @@ int RunPlayCommand(AppContext& ctx) {
     if (!options.headless && !options.shots.empty() && options.record.empty())
         return Bad("--shot needs --headless, or --record in a window");
     for (const shell::Shot& s : options.shots)
-        if (options.headless && s.frame == shell::Shot::AT_END)
+        if (options.headless && s.atEnd)
             return Bad("--shot end: is for a recorded window session; give a frame number");
     OpenGameLog(ctx);
     const int status = options.headless ? shell::RunHeadless(options) : shell::RunWindowed(options);

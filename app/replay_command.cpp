@@ -16,6 +16,7 @@
 
 #include "app/app_context.h"
 #include "app/shell/runtime.h"
+#include "app/shell/shot_writer.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs_store.h"
 #include "game/scenes/game_scene.h"
@@ -43,17 +44,11 @@ int Failed(const std::string& message) {
     return EXIT_BAD_INPUT;
 }
 
-struct ReplayShot {
-    std::uint64_t frame;
-    std::filesystem::path file;
-    bool atEnd = false;  // the session's last frame, whatever its number
-};
-
 }  // namespace
 
 int RunReplayCommand(AppContext& ctx) {
     std::filesystem::path file;
-    std::vector<ReplayShot> shots;
+    std::vector<shell::Shot> shots;
     for (std::size_t i = 0; i < ctx.args.size(); ++i) {
         const std::string& arg = ctx.args[i];
         if (arg == "--shot" && i + 1 < ctx.args.size()) {
@@ -69,7 +64,7 @@ int RunReplayCommand(AppContext& ctx) {
             if (!atEnd && frame > game::scenes::SessionRecord::MAX_FRAMES)
                 return Bad(engine::Format("--shot: frame {} is past the last a replay runs ({})", frame,
                                           game::scenes::SessionRecord::MAX_FRAMES));
-            shots.push_back({frame, v.substr(colon + 1), atEnd});
+            shots.push_back({.frame = frame, .file = v.substr(colon + 1), .atEnd = atEnd});
         } else if (file.empty() && !arg.empty() && arg[0] != '-') {
             file = arg;
         } else {
@@ -125,12 +120,11 @@ int RunReplayCommand(AppContext& ctx) {
         // `last` is the final frame to run; a recorded length of N frames ran frames 0 to N - 1.
         std::uint64_t last = record.events.empty() ? 0 : record.events.back().frame + SETTLE_FRAMES;
         if (record.frames) last = *record.frames > 0 ? *record.frames - 1 : 0;
-        for (ReplayShot& s : shots) {
-            if (s.atEnd) s.frame = last;
-            last = std::max(last, s.frame);
-        }
+        shell::ShotWriter writer("replay", std::move(shots));
+        writer.EndAt(last);
+        last = std::max(last, writer.LastFrame());
         std::size_t next = 0, nextApp = 0;
-        while (frames.Frame() <= last && (!record.frames || *record.frames > 0 || !shots.empty())) {
+        while (frames.Frame() <= last && (!record.frames || *record.frames > 0 || writer.Any())) {
             const std::uint64_t frame = frames.Frame();
             // Focus and pause reach the game between frames, as the window's events did.
             for (; nextApp < record.app.size() && record.app[nextApp].frame <= frame; ++nextApp) {
@@ -150,16 +144,9 @@ int RunReplayCommand(AppContext& ctx) {
                                         .scrollDelta = {}});
             }
             engine.Step();
-            for (const ReplayShot& s : shots) {
-                if (s.frame != frame) continue;
-                rt->Render().RenderNow();
-                if (!rt->Render().GetRenderer().Capture().SavePng(s.file)) {
-                    std::fprintf(stderr, "drawfix replay: cannot write the shot '%s'\n",
-                                 s.file.string().c_str());
-                    status = EXIT_BAD_INPUT;
-                }
-            }
+            writer.AtFrame(rt->Render(), frame);
         }
+        if (writer.Failed()) status = EXIT_BAD_INPUT;
     }
     status = FinalFlush(status);
     services.reset();

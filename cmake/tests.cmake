@@ -89,8 +89,21 @@ if(NOT DRAWFIX_SANITIZE)
   add_test(NAME include.arrows
     COMMAND /usr/bin/python3 ${PROJECT_SOURCE_DIR}/scripts/check-include-arrows --root ${PROJECT_SOURCE_DIR})
   add_test(NAME include.arrows_check
-    COMMAND /usr/bin/python3 -m unittest discover -s ${PROJECT_SOURCE_DIR}/tests/scripts -p "*_test.py")
+    COMMAND /usr/bin/python3 -m unittest discover -s ${PROJECT_SOURCE_DIR}/tests/scripts
+      -p "check_include_arrows_test.py")
   set_tests_properties(include.arrows include.arrows_check PROPERTIES TIMEOUT 120)
+endif()
+
+# No function of the app or of the renderer runs past 120 lines (a long one is a loop or a builder
+# that wants its steps named), and the check's own test on a file made up for it.
+if(NOT DRAWFIX_SANITIZE)
+  add_test(NAME code.function_length
+    COMMAND /usr/bin/python3 ${PROJECT_SOURCE_DIR}/scripts/check-function-length --root ${PROJECT_SOURCE_DIR}
+      --limit 120 app engine/render)
+  add_test(NAME code.function_length_check
+    COMMAND /usr/bin/python3 -m unittest discover -s ${PROJECT_SOURCE_DIR}/tests/scripts
+      -p "check_function_length_test.py")
+  set_tests_properties(code.function_length code.function_length_check PROPERTIES TIMEOUT 120)
 endif()
 
 # The content tools (stage checker, clip-art deriver) have their own Python tests. They do not

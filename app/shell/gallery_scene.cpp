@@ -1,10 +1,13 @@
-// The gallery scene, built by code. Layout, from the top of the 1080x1920 canvas:
+// The gallery's scenes, built by code. The whole gallery's layout, from the top of the 1080x1920
+// canvas:
 //   header with an outlined title; three labels (Chinese, Japanese, English); four buttons
 //   (normal, highlighted, pressed, disabled); left: a scroll view over a grid of days; right: an
 //   SVG picture and a turned clipping rectangle; a stroke with a pencil and dust; a cracker
 //   burst; a progress bar filled through its material; a pulsing heart (animation controller)
 //   and a coin moved by a tween.
-// The pictures are drawn here as SVG text, made for this screen.
+// A sample shows one of these pieces alone, lifted to about the middle of the screen, with a line
+// at the top saying what it shows; the page curl is a sample only. The pictures are drawn here as
+// SVG text, made for this screen.
 #include "app/shell/gallery_scene.h"
 
 #include <cmath>
@@ -30,11 +33,13 @@
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
+#include "game/common/ui_parts.h"
+#include "game/presentation/stage_book.h"
+#include "game/presentation/stage_flip.h"
 
 #if __has_include("engine/tween/tween_system.h") && !defined(DRAWFIX_NO_TWEENS)
 #include "engine/tween/tween.h"
 #include "engine/tween/tween_system.h"
-#include "game/common/ui_parts.h"
 #define DRAWFIX_GALLERY_TWEENS 1
 #endif
 
@@ -105,6 +110,7 @@ struct Pictures {
 };
 
 // Starts the effects a few frames in, so that a still at GALLERY_STILL_FRAME catches them mid-way.
+// A sample sets only the handles of what it shows.
 class GalleryDirector final : public engine::Component {
 public:
     engine::Handle<render::ParticleSystem> cracker;
@@ -129,41 +135,70 @@ protected:
     }
 };
 
-void BuildGallery(engine::Scene& scene) {
-    auto pictures = std::make_shared<Pictures>();
+ui::Color Ink() {
+    return ui::Color::Hex(0x2b2d42);
+}
+ui::Color CaptionColor() {
+    return ui::Color::Hex(0x8a7f70);
+}
+
+// The pieces of the gallery. Each is placed under `parent` at its place on the 1080x1920 canvas:
+// the whole gallery puts them all on the canvas, a sample one of them, lifted to the screen's middle.
+
+// The canvas and its cream page; returns the canvas's object.
+SceneObject& Page(engine::Scene& scene) {
     SceneObject& canvasObject = scene.CreateObject("Canvas");
     canvasObject.AddComponent<ui::Canvas>();
-    SceneObject& root = canvasObject;
-
-    const ui::Color ink = ui::Color::Hex(0x2b2d42);
-    ui::Image& background = ImageBox(root, "Background", 0, 0, 1080, 1920, ui::Color::Hex(0xf4efe6));
+    ui::Image& background = ImageBox(canvasObject, "Background", 0, 0, 1080, 1920, ui::Color::Hex(0xf4efe6));
     Stretch(background.Rect());
     background.SetRaycastTarget(false);
+    return canvasObject;
+}
 
-    // Header with an outlined title.
-    ImageBox(root, "Header", 0, 1760, 1080, 160, ui::Color::Hex(0x3d7ad6)).SetRaycastTarget(false);
-    ui::TextLabel& title = Label(root, "Title", 0, 1760, 1080, 160, "DrawFix 部件一览", 72,
+// A header with an outlined title.
+void Header(SceneObject& parent) {
+    ImageBox(parent, "Header", 0, 1760, 1080, 160, ui::Color::Hex(0x3d7ad6)).SetRaycastTarget(false);
+    ui::TextLabel& title = Label(parent, "Title", 0, 1760, 1080, 160, "DrawFix 部件一览", 72,
                                  ui::Color::White(), ui::HAlign::Center, "Bold");
     auto& titleOutline = title.Owner().AddComponent<ui::Outline>();
     titleOutline.effectColor = ui::Color::Hex(0x1b2a4a, 0.9f);
     titleOutline.effectDistance = {3, -3};
+}
 
-    // Labels in the three languages.
-    // Captions under each part of the screen.
-    const ui::Color caption = ui::Color::Hex(0x8a7f70);
-    Label(root, "CaptionScroll", 40, 680, 500, 40, "滚动视图 + 网格 Scroll view, grid", 28, caption);
-    Label(root, "CaptionPicture", 580, 945, 380, 40, "SVG 图片 + 描边 Outline", 28, caption);
-    Label(root, "CaptionClip", 580, 662, 380, 40, "旋转裁剪 Rotated clip", 28, caption);
-    Label(root, "CaptionStroke", 40, 410, 700, 40, "线条 + 粒子 Stroke, dust, cracker", 28, caption);
-    Label(root, "CaptionBar", 60, 280, 700, 40, "材质填充 Material fill", 28, caption);
+// Captions under each part of the whole gallery.
+void Captions(SceneObject& parent) {
+    const ui::Color caption = CaptionColor();
+    Label(parent, "CaptionScroll", 40, 680, 500, 40, "滚动视图 + 网格 Scroll view, grid", 28, caption);
+    Label(parent, "CaptionPicture", 580, 945, 380, 40, "SVG 图片 + 描边 Outline", 28, caption);
+    Label(parent, "CaptionClip", 580, 662, 380, 40, "旋转裁剪 Rotated clip", 28, caption);
+    Label(parent, "CaptionStroke", 40, 410, 700, 40, "线条 + 粒子 Stroke, dust, cracker", 28, caption);
+    Label(parent, "CaptionBar", 60, 280, 700, 40, "材质填充 Material fill", 28, caption);
+}
 
-    Label(root, "LabelCN", 60, 1650, 960, 80, "中文：一笔画出缺少的部分", 48, ink, ui::HAlign::Left, "CN");
-    Label(root, "LabelJP", 60, 1570, 960, 80, "日本語：ひと筆で絵を完成させよう", 48, ink, ui::HAlign::Left,
+// Labels in the three languages, each in its own font.
+void LanguageLabels(SceneObject& parent) {
+    const ui::Color ink = Ink();
+    Label(parent, "LabelCN", 60, 1650, 960, 80, "中文：一笔画出缺少的部分", 48, ink, ui::HAlign::Left, "CN");
+    Label(parent, "LabelJP", 60, 1570, 960, 80, "日本語：ひと筆で絵を完成させよう", 48, ink, ui::HAlign::Left,
           "JP");
-    Label(root, "LabelEN", 60, 1490, 960, 80, "English: finish the picture in one stroke", 48, ink,
+    Label(parent, "LabelEN", 60, 1490, 960, 80, "English: finish the picture in one stroke", 48, ink,
           ui::HAlign::Left, "EN");
+}
 
-    // Buttons in their states.
+// Counts clicks on the button itself: the window test clicks it and looks for the change.
+void CountClicks(ui::Button& button, SceneObject& face) {
+    ui::TextLabel* text = face.FindChild("Text")->GetComponent<ui::TextLabel>();
+    auto clicks = std::make_shared<int>(0);
+    face.AddSubscription(
+        button.Clicked().Subscribe([text = engine::Handle<ui::TextLabel>(text), clicks](engine::rx::Unit) {
+            ++*clicks;
+            engine::Log::Info(engine::Format("gallery: button clicked ({})", *clicks));
+            if (ui::TextLabel* t = text.Get()) t->SetText("点击 " + std::to_string(*clicks) + " Click");
+        }));
+}
+
+// Buttons in their states: normal, highlighted, pressed (PressGalleryButton), disabled.
+void Buttons(SceneObject& parent, const Pictures& pictures) {
     struct ButtonSpec {
         const char* name;
         const char* text;
@@ -178,30 +213,21 @@ void BuildGallery(engine::Scene& scene) {
     for (int i = 0; i < 4; ++i) {
         const float x = 40 + static_cast<float>(i) * 255;
         ui::Image& face =
-            ImageBox(root, buttons[i].name, x, 1340, 240, 120, buttons[i].color, pictures->rounded);
+            ImageBox(parent, buttons[i].name, x, 1340, 240, 120, buttons[i].color, pictures.rounded);
         ui::Button& button = face.Owner().AddComponent<ui::Button>();
         button.highlightedColor = {0.82f, 0.9f, 1.0f, 1.0f};
         button.pressedColor = {0.55f, 0.6f, 0.65f, 1.0f};
         Label(face.Owner(), "Text", 0, 0, 240, 120, buttons[i].text, 34, ui::Color::White(),
               ui::HAlign::Center);
-        if (i == 0) {
-            // Clicks count on the button itself: the window test clicks it and looks for the change.
-            ui::TextLabel* text = face.Owner().FindChild("Text")->GetComponent<ui::TextLabel>();
-            auto clicks = std::make_shared<int>(0);
-            face.Owner().AddSubscription(button.Clicked().Subscribe(
-                [text = engine::Handle<ui::TextLabel>(text), clicks](engine::rx::Unit) {
-                    ++*clicks;
-                    engine::Log::Info(engine::Format("gallery: button clicked ({})", *clicks));
-                    if (ui::TextLabel* t = text.Get())
-                        t->SetText("点击 " + std::to_string(*clicks) + " Click");
-                }));
-        }
+        if (i == 0) CountClicks(button, face.Owner());
         if (i == 1) face.SetTint(button.highlightedColor);  // one pointer cannot hover here and press there
         if (i == 3) button.SetInteractable(false);
     }
+}
 
-    // A scroll view over a grid of days.
-    ui::Image& view = ImageBox(root, "ScrollView", 40, 720, 500, 580, ui::Color::Hex(0xe3dccf));
+// A scroll view over a grid of days, scrolled part-way down.
+void ScrollGrid(SceneObject& parent, const Pictures& pictures) {
+    ui::Image& view = ImageBox(parent, "ScrollView", 40, 720, 500, 580, ui::Color::Hex(0xe3dccf));
     view.Owner().AddComponent<ui::ClipRect>();
     ui::UiRect& content = Box(view.Owner(), "Content", 0, 0, 500, 580);
     content.SetAnchors({0, 1}, {1, 1});
@@ -219,50 +245,58 @@ void BuildGallery(engine::Scene& scene) {
         const bool cleared = day <= 8;
         ui::Image& cell =
             ImageBox(content.Owner(), "Day" + std::to_string(day), 0, 0, 140, 150,
-                     cleared ? ui::Color::Hex(0xffd23f) : ui::Color::Hex(0xbfb6a8), pictures->rounded);
-        Label(cell.Owner(), "Text", 0, 0, 140, 150, "第" + std::to_string(day) + "天", 36, ink);
+                     cleared ? ui::Color::Hex(0xffd23f) : ui::Color::Hex(0xbfb6a8), pictures.rounded);
+        Label(cell.Owner(), "Text", 0, 0, 140, 150, "第" + std::to_string(day) + "天", 36, Ink());
     }
     auto& scroll = view.Owner().AddComponent<ui::ScrollView>();
     scroll.content = engine::Handle<ui::UiRect>(&content);
     scroll.horizontal = false;
     content.SetAnchoredPosition({0, 250});  // scrolled part-way down the list
+}
 
-    // An SVG picture with an outline.
-    ui::Image& picture = ImageBox(root, "Picture", 610, 990, 320, 320, ui::Color::White(), pictures->star);
+// An SVG picture with an outline.
+void OutlinedPicture(SceneObject& parent, const Pictures& pictures) {
+    ui::Image& picture = ImageBox(parent, "Picture", 610, 990, 320, 320, ui::Color::White(), pictures.star);
     picture.SetPreserveAspect(true);
     auto& pictureOutline = picture.Owner().AddComponent<ui::Outline>();
     pictureOutline.effectColor = ui::Color::Hex(0x2b2d42, 0.6f);
     pictureOutline.effectDistance = {6, -6};
+}
 
-    // A turned clipping rectangle: the stripes are wider than it and show only inside.
-    ui::UiRect& shadow = ImageBox(root, "ClipShadow", 640, 730, 250, 170, ui::Color::Hex(0xd8d0c0)).Rect();
+// A turned clipping rectangle: the stripes are wider than it and show only inside.
+void TurnedClip(SceneObject& parent, const Pictures& pictures) {
+    ui::UiRect& shadow = ImageBox(parent, "ClipShadow", 640, 730, 250, 170, ui::Color::Hex(0xd8d0c0)).Rect();
     shadow.SetPivot({0.5f, 0.5f});
     shadow.SetAnchoredPosition({770, 815});
     shadow.SetLocalRotation(12);
-    ui::UiRect& clip = Box(root, "Clip", 640, 730, 230, 150);
+    ui::UiRect& clip = Box(parent, "Clip", 640, 730, 230, 150);
     clip.SetPivot({0.5f, 0.5f});
     clip.SetAnchoredPosition({770, 815});
     clip.SetLocalRotation(12);
     clip.Owner().AddComponent<ui::ClipRect>();
     ui::Image& stripes =
-        ImageBox(clip.Owner(), "Stripes", -70, -60, 400, 300, ui::Color::White(), pictures->stripes);
+        ImageBox(clip.Owner(), "Stripes", -70, -60, 400, 300, ui::Color::White(), pictures.stripes);
     stripes.Rect().SetLocalRotation(-20);
+}
 
-    // A stroke being drawn, with the pencil at its tip and dust behind it.
-    SceneObject& strokeObject = scene.CreateObject("Stroke", &root);
+// A stroke being drawn, with the pencil at its tip and dust behind it. The line's points are in
+// canvas units, so they are lifted with the parent by hand.
+render::ParticleSystem& Stroke(SceneObject& parent, const Pictures& pictures, float lift) {
+    SceneObject& strokeObject = parent.GetScene().CreateObject("Stroke", &parent);
     strokeObject.AddComponent<ui::UiRect>();
     auto& line = strokeObject.AddComponent<render::LineRenderer>();
     line.SetWidth(30);
-    line.SetColor(ink);
+    line.SetColor(Ink());
+    engine::ui::Vec3 tip;
     for (int i = 0; i <= 60; ++i) {
         const float t = static_cast<float>(i) / 60;
-        line.AddPosition({80 + 620 * t, 560 + 90 * std::sin(t * 9.0f) * (1 - 0.4f * t), 0});
+        tip = {80 + 620 * t, 560 + 90 * std::sin(t * 9.0f) * (1 - 0.4f * t), 0};
+        line.AddPosition({tip.x, tip.y + lift, 0});
     }
-    const engine::ui::Vec3 tip = line.GetPosition(60);
     ui::Image& pencil =
-        ImageBox(root, "Pencil", tip.x - 6, tip.y - 8, 110, 110, ui::Color::White(), pictures->pencil);
+        ImageBox(parent, "Pencil", tip.x - 6, tip.y - 8, 110, 110, ui::Color::White(), pictures.pencil);
     pencil.SetRaycastTarget(false);
-    ui::UiRect& dustRect = Box(root, "Dust", tip.x, tip.y, 10, 10);
+    ui::UiRect& dustRect = Box(parent, "Dust", tip.x, tip.y, 10, 10);
     render::ParticleDef dustDef;
     dustDef.burst = 6;
     dustDef.rate = 30;
@@ -276,10 +310,12 @@ void BuildGallery(engine::Scene& scene) {
     dustDef.lifetimeMax = 0.8f;
     dustDef.colors = {ui::Color::Hex(0x9c8f7a, 0.7f), ui::Color::Hex(0xbfb6a8, 0.7f)};
     dustDef.seed = 11;
-    auto& dust = dustRect.Owner().AddComponent<render::ParticleSystem>(dustDef);
+    return dustRect.Owner().AddComponent<render::ParticleSystem>(dustDef);
+}
 
-    // A cracker caught mid-burst.
-    ui::UiRect& crackerRect = Box(root, "Cracker", 900, 440, 10, 10);
+// A cracker, burst a few frames in.
+render::ParticleSystem& Cracker(SceneObject& parent) {
+    ui::UiRect& crackerRect = Box(parent, "Cracker", 900, 440, 10, 10);
     render::ParticleDef crackerDef;
     crackerDef.burst = 70;
     crackerDef.speedMin = 300;
@@ -295,19 +331,23 @@ void BuildGallery(engine::Scene& scene) {
     crackerDef.colors = {ui::Color::Hex(0xff5a5f), ui::Color::Hex(0xffd23f), ui::Color::Hex(0x3ddc97),
                          ui::Color::Hex(0x3d7ad6), ui::Color::Hex(0xb967db)};
     crackerDef.seed = 5;
-    auto& cracker = crackerRect.Owner().AddComponent<render::ParticleSystem>(crackerDef);
+    return crackerRect.Owner().AddComponent<render::ParticleSystem>(crackerDef);
+}
 
-    // A progress bar whose fill is its material's "_FillAmount".
-    ImageBox(root, "BarBack", 60, 330, 700, 60, ui::Color::Hex(0xd8d0c0), pictures->rounded);
+// A progress bar whose fill is its material's "_FillAmount".
+void MaterialBar(SceneObject& parent, const Pictures& pictures) {
+    ImageBox(parent, "BarBack", 60, 330, 700, 60, ui::Color::Hex(0xd8d0c0), pictures.rounded);
     ui::Image& fill =
-        ImageBox(root, "BarFill", 60, 330, 700, 60, ui::Color::Hex(0x3ddc97), pictures->rounded);
+        ImageBox(parent, "BarFill", 60, 330, 700, 60, ui::Color::Hex(0x3ddc97), pictures.rounded);
     render::Material fillMaterial(render::Shader::Fill, "progress");
     fillMaterial.SetFloat("_FillAmount", 0.6f);
     fill.Owner().AddComponent<render::UiMaterial>(fillMaterial);
-    Label(root, "BarText", 780, 320, 240, 80, "60%", 44, ink, ui::HAlign::Left);
+    Label(parent, "BarText", 780, 320, 240, 80, "60%", 44, Ink(), ui::HAlign::Left);
+}
 
-    // A heart pulsing under an animation controller, and a coin moved by a tween.
-    ui::Image& heart = ImageBox(root, "Heart", 120, 120, 150, 140, ui::Color::White(), pictures->heart);
+// A heart pulsing under an animation controller.
+render::Animator& PulsingHeart(SceneObject& parent, const Pictures& pictures) {
+    ui::Image& heart = ImageBox(parent, "Heart", 120, 120, 150, 140, ui::Color::White(), pictures.heart);
     heart.Rect().SetPivot({0.5f, 0.5f});
     heart.Rect().SetAnchoredPosition({195, 190});
     auto controller = std::make_shared<render::AnimatorController>();
@@ -321,30 +361,222 @@ void BuildGallery(engine::Scene& scene) {
                                   1,
                                   "Speed"});
     auto& animator = heart.Owner().AddComponent<render::Animator>(controller);
-    Label(root, "HeartText", 40, 30, 310, 60, "动画 Animation", 34, ink);
-
-    ui::Image& track =
-        ImageBox(root, "CoinTrack", 380, 178, 660, 24, ui::Color::Hex(0xe3dccf), pictures->rounded);
-    track.SetRaycastTarget(false);
-    ui::UiRect& coinRect = ImageBox(root, "CoinHolder", 380, 140, 1, 1, ui::Color::Hex(0, 0)).Rect();
-    ui::Image& coin = ImageBox(coinRect.Owner(), "Coin", 0, 0, 100, 100, ui::Color::White(), pictures->coin);
-#ifdef DRAWFIX_GALLERY_TWEENS
-    Label(root, "CoinText", 380, 30, 660, 60, "补间 Tween", 34, ink);
-#else
-    Label(root, "CoinText", 380, 30, 660, 60, "补间 Tween (not built)", 34, ink);
-    coin.Rect().SetAnchoredPosition({280, 0});
-#endif
-
-    SceneObject& director = scene.CreateObject("Director", &root);
-    auto& d = director.AddComponent<GalleryDirector>();
-    d.cracker = engine::Handle<render::ParticleSystem>(&cracker);
-    d.dust = engine::Handle<render::ParticleSystem>(&dust);
-    d.heart = engine::Handle<render::Animator>(&animator);
-    d.coin = engine::Handle<ui::UiRect>(&coin.Rect());
-    (void)pictures;
+    Label(parent, "HeartText", 40, 30, 310, 60, "动画 Animation", 34, Ink());
+    return animator;
 }
 
+// A coin on a track, moved to and fro by a tween; returns the coin's rectangle.
+ui::UiRect& TweenedCoin(SceneObject& parent, const Pictures& pictures) {
+    ui::Image& track =
+        ImageBox(parent, "CoinTrack", 380, 178, 660, 24, ui::Color::Hex(0xe3dccf), pictures.rounded);
+    track.SetRaycastTarget(false);
+    ui::UiRect& coinRect = ImageBox(parent, "CoinHolder", 380, 140, 1, 1, ui::Color::Hex(0, 0)).Rect();
+    ui::Image& coin = ImageBox(coinRect.Owner(), "Coin", 0, 0, 100, 100, ui::Color::White(), pictures.coin);
+#ifdef DRAWFIX_GALLERY_TWEENS
+    Label(parent, "CoinText", 380, 30, 660, 60, "补间 Tween", 34, Ink());
+#else
+    Label(parent, "CoinText", 380, 30, 660, 60, "补间 Tween (not built)", 34, Ink());
+    coin.Rect().SetAnchoredPosition({280, 0});
+#endif
+    return coin.Rect();
+}
+
+GalleryDirector& Director(SceneObject& root) {
+    SceneObject& director = root.GetScene().CreateObject("Director", &root);
+    return director.AddComponent<GalleryDirector>();
+}
+
+// Every piece on one screen, with captions.
+void BuildGallery(engine::Scene& scene) {
+    const Pictures pictures;
+    SceneObject& root = Page(scene);
+    Header(root);
+    Captions(root);
+    LanguageLabels(root);
+    Buttons(root, pictures);
+    ScrollGrid(root, pictures);
+    OutlinedPicture(root, pictures);
+    TurnedClip(root, pictures);
+    render::ParticleSystem& dust = Stroke(root, pictures, 0);
+    render::ParticleSystem& cracker = Cracker(root);
+    MaterialBar(root, pictures);
+    render::Animator& heart = PulsingHeart(root, pictures);
+    ui::UiRect& coin = TweenedCoin(root, pictures);
+    GalleryDirector& d = Director(root);
+    d.cracker = engine::Handle<render::ParticleSystem>(&cracker);
+    d.dust = engine::Handle<render::ParticleSystem>(&dust);
+    d.heart = engine::Handle<render::Animator>(&heart);
+    d.coin = engine::Handle<ui::UiRect>(&coin);
+}
+
+// A sample's screen: the page, the sample's line at the top, and a holder for its piece that lifts
+// the piece from its place in the whole gallery to about the middle of the screen.
+struct SampleScreen {
+    SceneObject& root;
+    SceneObject& piece;
+    GalleryDirector& director;
+};
+
+SampleScreen SampleScreenFor(engine::Scene& scene, std::string_view name, float lift) {
+    SceneObject& root = Page(scene);
+    const GallerySample* sample = FindGallerySample(name);
+    Label(root, "Sample", 40, 1820, 1000, 60, sample ? sample->shows : std::string(name), 32, CaptionColor(),
+          ui::HAlign::Left);
+    SceneObject& piece = Box(root, "Piece", 0, lift, 1080, 1920).Owner();
+    return {root, piece, Director(root)};
+}
+
+void BuildTextSample(engine::Scene& scene) {
+    SampleScreen s = SampleScreenFor(scene, "text", -680);
+    Header(s.piece);
+    LanguageLabels(s.piece);
+}
+
+void BuildButtonsSample(engine::Scene& scene) {
+    const Pictures pictures;
+    Buttons(SampleScreenFor(scene, "buttons", -440).piece, pictures);
+}
+
+void BuildScrollSample(engine::Scene& scene) {
+    const Pictures pictures;
+    ScrollGrid(SampleScreenFor(scene, "scroll", -50).piece, pictures);
+}
+
+void BuildPictureSample(engine::Scene& scene) {
+    const Pictures pictures;
+    SampleScreen s = SampleScreenFor(scene, "picture", -60);
+    OutlinedPicture(s.piece, pictures);
+    TurnedClip(s.piece, pictures);
+}
+
+void BuildStrokeSample(engine::Scene& scene) {
+    const Pictures pictures;
+    constexpr float LIFT = 400;
+    SampleScreen s = SampleScreenFor(scene, "stroke", LIFT);
+    s.director.dust = engine::Handle<render::ParticleSystem>(&Stroke(s.piece, pictures, LIFT));
+}
+
+void BuildParticlesSample(engine::Scene& scene) {
+    SampleScreen s = SampleScreenFor(scene, "particles", 400);
+    s.director.cracker = engine::Handle<render::ParticleSystem>(&Cracker(s.piece));
+}
+
+void BuildMaterialSample(engine::Scene& scene) {
+    const Pictures pictures;
+    MaterialBar(SampleScreenFor(scene, "material", 600).piece, pictures);
+}
+
+void BuildAnimatorSample(engine::Scene& scene) {
+    const Pictures pictures;
+    SampleScreen s = SampleScreenFor(scene, "animator", 770);
+    s.director.heart = engine::Handle<render::Animator>(&PulsingHeart(s.piece, pictures));
+}
+
+void BuildTweenSample(engine::Scene& scene) {
+    const Pictures pictures;
+    SampleScreen s = SampleScreenFor(scene, "tween", 770);
+    s.director.coin = engine::Handle<ui::UiRect>(&TweenedCoin(s.piece, pictures));
+}
+
+// Turns the page-curl book over and over: each turn captures the page shown, and the next page
+// is put beneath while the capture covers the screen.
+class PageTurner final : public engine::Component {
+public:
+    engine::Handle<game::presentation::StageFlip> flip;
+    engine::Handle<ui::Image> picture;
+    engine::Handle<ui::TextLabel> number;
+    std::shared_ptr<const Pictures> pictures;
+
+protected:
+    void OnStart() override {
+        Invoke("turn", FIRST_TURN, [this] { Turn(); });
+    }
+
+private:
+    static constexpr float FIRST_TURN = 0.3f, BETWEEN_TURNS = 0.8f;
+
+    void Turn() {
+        auto* f = flip.Get();
+        if (!f) return;
+        // A turn still finishing (its corner settling) is let be.
+        if (f->isFlipping) {
+            Invoke("turn", 0.1f, [this] { Turn(); });
+            return;
+        }
+        f->FlipRightPage([this] { NextPage(); });
+    }
+    void NextPage() {
+        ++_page;
+        if (auto* p = picture.Get())
+            p->SetSprite({.texture = _page % 2 ? pictures->stripes : pictures->star,
+                          .pixels = {},
+                          .pivot = {0.5f, 0.5f}});
+        if (auto* n = number.Get())
+            n->SetText("第 " + std::to_string(_page + 1) + " 页 Page " + std::to_string(_page + 1));
+        if (auto* f = flip.Get()) Invoke("turn", f->PageFlipTime + BETWEEN_TURNS, [this] { Turn(); });
+    }
+    int _page = 0;
+};
+
+void BuildPageCurlSample(engine::Scene& scene) {
+    auto pictures = std::make_shared<const Pictures>();
+    SampleScreen s = SampleScreenFor(scene, "page-curl", 0);
+    ui::Image& picture =
+        ImageBox(s.piece, "PagePicture", 190, 560, 700, 700, ui::Color::White(), pictures->star);
+    picture.SetPreserveAspect(true);
+    ui::TextLabel& number = Label(s.piece, "PageNumber", 0, 380, 1080, 100, "第 1 页 Page 1", 56, Ink());
+    game::presentation::StageFlip& flip = game::presentation::CreateStageBook(scene);
+    auto& turner = s.root.AddComponent<PageTurner>();
+    turner.flip = engine::Handle<game::presentation::StageFlip>(&flip);
+    turner.picture = engine::Handle<ui::Image>(&picture);
+    turner.number = engine::Handle<ui::TextLabel>(&number);
+    turner.pictures = std::move(pictures);
+}
+
+constexpr GallerySample SAMPLES[] = {
+    {"all", "every widget at once: the engine's visual test", BuildGallery, GALLERY_STILL_FRAME, true},
+    {"text", "text: an outlined title, labels in Chinese, Japanese and English", BuildTextSample, 2},
+    {"buttons", "buttons: normal, highlighted, pressed, disabled", BuildButtonsSample, 24, true},
+    {"scroll", "a scroll view over a grid of days, clipped to its frame", BuildScrollSample, 2},
+    {"picture", "an SVG picture with an outline, stripes in a turned clipping rectangle", BuildPictureSample,
+     2},
+    {"stroke", "ink: a stroke with a pencil at its tip and dust behind it", BuildStrokeSample, 24},
+    {"particles", "particles: a cracker caught mid-burst", BuildParticlesSample, 24},
+    {"material", "a progress bar filled through its material", BuildMaterialSample, 2},
+    {"animator", "the animator: a heart pulsing under its controller", BuildAnimatorSample, 15},
+    {"tween", "a tween: a coin eased to and fro along its track", BuildTweenSample, 24},
+    {"page-curl", "the page curl: a book turning its pages over the screen", BuildPageCurlSample, 72},
+};
+
 }  // namespace
+
+std::span<const GallerySample> GallerySamples() {
+    return SAMPLES;
+}
+
+const GallerySample* FindGallerySample(std::string_view name) {
+    if (name.empty()) name = "all";
+    for (const GallerySample& s : SAMPLES)
+        if (name == s.name) return &s;
+    return nullptr;
+}
+
+void ShowGallerySample(engine::Engine& engine, const GallerySample& sample) {
+    const std::string scene = sample.build == BuildGallery ? std::string(GALLERY_SCENE)
+                                                           : std::string(GALLERY_SCENE) + "/" + sample.name;
+    engine.RegisterScene(scene, sample.build);
+    engine.LoadScene(scene);
+}
+
+void StepToStill(engine::Engine& engine, const GallerySample& sample) {
+    if (!sample.pressesButton) {
+        engine.StepFrames(sample.stillFrame);
+        return;
+    }
+    engine.StepFrames(2);
+    PressGalleryButton(engine);
+    engine.StepFrames(sample.stillFrame - 2);
+}
 
 void RegisterGalleryScene(engine::Engine& engine) {
     engine.RegisterScene(GALLERY_SCENE, BuildGallery);

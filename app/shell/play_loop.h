@@ -7,13 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace app::shell {
+#include "app/shell/shot_writer.h"
 
-struct Shot {
-    static constexpr int AT_END = -1;  // the last frame of a recorded window session
-    int frame;                   // 1 = the first frame (a recorded window session: its game-scene frame)
-    std::filesystem::path file;  // PNG
-};
+namespace app::shell {
 
 struct PlayOptions {
     std::filesystem::path dataDir;
@@ -21,12 +17,14 @@ struct PlayOptions {
     bool sizeGiven = false;
     bool fullscreen = false;
     bool headless = false;
-    bool gallery = false;  // the engine's gallery instead of the game (the window test clicks it)
-    int frames = 0;        // headless: frames to run (0: up to the last shot, else 60)
+    bool gallery = false;      // the engine's gallery instead of the game (the window test clicks it)
+    std::string galleryScene;  // one sample of the gallery (empty: all of it)
+    int frames = 0;            // headless: frames to run (0: up to the last shot, else 60)
+    // Headless: frame 1 is the first; a recorded window session: its game-scene frames, from 0,
+    // and the last frame before quitting (Shot::atEnd).
     std::vector<Shot> shots;
-    std::filesystem::path record;
-    std::optional<std::string> now;  // --now: the wall clock's start, local time  // window: the pointer
-                                     // events of the session are written here at the end
+    std::filesystem::path record;    // window: the pointer events of the session are written here at the end
+    std::optional<std::string> now;  // --now: the wall clock's start, local time
 };
 
 int RunWindowed(const PlayOptions& options);
