@@ -65,30 +65,19 @@ constexpr std::string_view COIN_SVG =
 constexpr std::string_view PENCIL_SVG =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><g transform="rotate(45 50 50)"><rect x="40" y="6" width="20" height="62" fill="#f6c343"/><rect x="40" y="6" width="20" height="10" fill="#e84a5f"/><polygon points="40,68 60,68 50,94" fill="#f3d9b1"/><polygon points="46,84 54,84 50,94" fill="#333"/></g></svg>)svg";
 
-std::shared_ptr<Texture> Svg(std::string_view text, std::string_view name) {
-    return std::make_shared<Texture>(Texture::LoadSvgData(std::as_bytes(std::span(text)), name));
-}
-
 using game::common::Box;
+using game::common::Svg;
 
 ui::Image& ImageBox(SceneObject& parent, const std::string& name, float x, float y, float w, float h,
                     ui::Color color, std::shared_ptr<Texture> picture = nullptr) {
-    ui::Image& image = Box(parent, name, x, y, w, h).Owner().AddComponent<ui::Image>();
-    image.SetColor(color);
-    if (picture)
-        image.SetSprite(ui::Sprite{.texture = std::move(picture), .pixels = {}, .pivot = {0.5f, 0.5f}});
-    return image;
+    return game::common::ImageIn(Box(parent, name, x, y, w, h), color, picture, true);
 }
 
 ui::TextLabel& Label(SceneObject& parent, const std::string& name, float x, float y, float w, float h,
                      std::string text, float size, ui::Color color, ui::HAlign align = ui::HAlign::Center,
                      std::string font = "Default") {
-    ui::TextLabel& label = Box(parent, name, x, y, w, h).Owner().AddComponent<ui::TextLabel>(std::move(text));
-    label.SetFontSize(size);
-    label.SetColor(color);
+    ui::TextLabel& label = game::common::LabelIn(Box(parent, name, x, y, w, h), std::move(text), size, color, font);
     label.SetAlignment(align, ui::VAlign::Middle);
-    label.SetFont(std::move(font));
-    label.SetRaycastTarget(false);
     return label;
 }
 

@@ -195,7 +195,9 @@ void RunWindowFrames(Runtime& rt, Window& window, game::scenes::SessionRecorder*
         rt.GetEngine().Step();
         if (gameFrame) shots.AtFrame(rt.Render(), frame);
         if (window.NeedsPresent()) window.Present(rt.Render().GetRenderer().Frame(), {});
-        pacer.Wait();
+        // After the frame that saw Esc or the close button, nothing is left to wait for: a rest
+        // here would keep a still screen open until its next due time.
+        if (running) pacer.Wait();
     }
     rt.GetEngine().SetWakeHandler(nullptr);
 }

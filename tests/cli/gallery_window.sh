@@ -23,7 +23,8 @@ for scene in tween page-curl; do
     (( ${changed%% *} > 50 )) && { moved=1; break; }
   done
   (( moved )) || fail "$scene: nothing moved in the window"
-  xdotool key --window "$wid" Escape
+  # The game may close its window on the key press, before xdotool sends the release.
+  xdotool key --window "$wid" Escape 2>/dev/null || true
   status=0; end_play NONE || status=$?
   (( status == 0 )) || { cat "$work/$scene.log"; fail "$scene: Esc ended with status $status"; }
 done

@@ -69,7 +69,8 @@ near "$bar" "0,0,0" || { echo "window_play: the bar beside a landscape canvas is
 near "$middle" "244,239,230" || { echo "window_play: the letterboxed page is $middle, not cream"; exit 1; }
 
 # Esc quits with status 0.
-xdotool key --window "$wid" Escape
+# The game may close its window on the key press, before xdotool sends the release.
+xdotool key --window "$wid" Escape 2>/dev/null || true
 status=0; end_play NONE || status=$?
 (( status == 0 )) || { echo "window_play: Esc ended with status $status"; cat "$work/play.log"; exit 1; }
 [[ -f "$work/data/prefs.sqlite" ]] || { echo "window_play: no preferences store after quitting"; exit 1; }
