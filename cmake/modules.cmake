@@ -33,6 +33,8 @@ drawfix_module(ui       DIRS engine/ui engine/render      DEPS core)
 drawfix_module(tween    DIRS engine/tween                 DEPS core ui)
 drawfix_module(media    DIRS engine/media                 DEPS core)
 drawfix_module(assets   DIRS engine/assets                DEPS core ui)
+target_include_directories(drawfix_assets PRIVATE ${CURL_INCLUDE_DIRS})
+target_link_libraries(drawfix_assets PUBLIC ${CMAKE_DL_LIBS})
 drawfix_module(platform DIRS engine/platform              DEPS core prefs)
 add_library(drawfix_engine INTERFACE)
 target_link_libraries(drawfix_engine INTERFACE drawfix_core drawfix_prefs drawfix_ui drawfix_tween
