@@ -73,7 +73,8 @@ const Curl& LoadCurl() {
         void* library = dlopen(CURL_SONAME, RTLD_NOW | RTLD_LOCAL);
         if (!library) {
             const char* why = dlerror();
-            c.error = Format("cannot load {} (the libcurl4 package): {}", CURL_SONAME, why ? why : "not found");
+            c.error =
+                Format("cannot load {} (the libcurl4 package): {}", CURL_SONAME, why ? why : "not found");
             return c;
         }
         bool ok = Bind(library, "curl_global_init", c.global_init, c.error);

@@ -133,7 +133,8 @@ bool Exchange(const Request& request, std::span<const std::byte> bytes, Reply& r
         if (SendAll(w.fd, &request, sizeof request) && SendAll(w.fd, bytes.data(), bytes.size()) &&
             ReceiveAll(w.fd, &reply, sizeof reply) && reply.errorBytes <= 65536) {
             text.resize(reply.errorBytes);
-            if (ReceiveAll(w.fd, text.data(), text.size()) && ReceiveAll(w.fd, pixels, pixelBytes)) return true;
+            if (ReceiveAll(w.fd, text.data(), text.size()) && ReceiveAll(w.fd, pixels, pixelBytes))
+                return true;
         }
         // Gone between two requests (its idle spell ended) or gone on this one: the next worker
         // gets the request again, and a document that stops every worker is refused after that.
@@ -184,7 +185,8 @@ std::string Render(std::uint64_t key, std::span<const std::byte> bytes, double w
         received = Exchange(request, bytes, reply, text, rows.data(), rows.size(), error);
         if (received) {
             for (int y = 0; y < h; ++y)
-                std::memcpy(data + static_cast<std::size_t>(y) * stride, rows.data() + y * rowBytes, rowBytes);
+                std::memcpy(data + static_cast<std::size_t>(y) * stride, rows.data() + y * rowBytes,
+                            rowBytes);
         }
     }
     cairo_surface_mark_dirty(surface);

@@ -19,9 +19,9 @@ namespace engine::render::svg {
 
 struct Measured {
     bool ok = false;
-    std::string error;                   // why the document could not be read, when !ok
-    double width = 0, height = 0;        // intrinsic size in pixels; 0 x 0 without one
-    bool hasViewBox = false;             // beside a viewBox's size when only that is given
+    std::string error;             // why the document could not be read, when !ok
+    double width = 0, height = 0;  // intrinsic size in pixels; 0 x 0 without one
+    bool hasViewBox = false;       // beside a viewBox's size when only that is given
     double viewBoxWidth = 0, viewBoxHeight = 0;
 };
 

@@ -91,7 +91,8 @@ int KillSvgWorkers() {
         std::ifstream stat(entry.path() / "stat");
         std::string pid, comm, state;
         long parent = 0;
-        if (!(stat >> pid >> comm >> state >> parent) || parent != ::getpid() || comm != "(drawfix-svg)") continue;
+        if (!(stat >> pid >> comm >> state >> parent) || parent != ::getpid() || comm != "(drawfix-svg)")
+            continue;
         if (::kill(std::stoi(pid), SIGKILL) == 0) ++killed;
     }
     return killed;
@@ -101,7 +102,8 @@ TEST(Texture, SvgsStillLoadAndDrawAfterTheWorkerHasGone) {
     Texture svg = Texture::LoadSvgData(Bytes(RED_SQUARE_SVG), "red");
     ASSERT_TRUE(svg.IsValid());
     ASSERT_EQ(KillSvgWorkers(), 1);
-    EXPECT_EQ(PixelAt(svg.SurfaceForSize(30, 30), 29, 29), 0xffff0000u) << "a new worker draws it from its bytes";
+    EXPECT_EQ(PixelAt(svg.SurfaceForSize(30, 30), 29, 29), 0xffff0000u)
+        << "a new worker draws it from its bytes";
     ASSERT_EQ(KillSvgWorkers(), 1);
     LogCapture log;
     Texture again = Texture::LoadSvgData(Bytes(RED_SQUARE_SVG), "red again");
