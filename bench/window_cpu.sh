@@ -63,7 +63,7 @@ game() {
   local label=$1 data=$2 setup=${3:-}
   "$drawfix" play --data-dir "$data" --window 540x960 >"$work/play.out" 2>"$work/play.log" &
   pid=$!
-  for _ in $(seq 400); do grep -q "shell: first frame presented" "$work/play.log" && break; sleep 0.05; done
+  for _ in $(seq 400); do grep -qs "shell: first frame presented" "$data/logs/drawfix.log" && break; sleep 0.05; done
   sleep 5  # past the boot scene (about 3.1 s) and the first ad loads
   [[ -z "$setup" ]] || "$setup"
   sleep 1
@@ -115,16 +115,17 @@ echo "memory: resident $((game_resident / 1024)) MiB in the window at level 21 [
 stats() { sort -n | awk '{v[NR]=$1} END {printf "median %d ms (%d-%d)", v[int((NR+1)/2)], v[1], v[NR]}'; }
 for _ in $(seq 10); do
   rm -rf "$work/start"
-  "$drawfix" play --data-dir "$work/start" --window 540x960 >/dev/null 2>"$work/start.log" &
+  # play writes its log lines to the data folder (stderr shows only warnings)
+  "$drawfix" play --data-dir "$work/start" --window 540x960 >/dev/null 2>&1 &
   pid=$!
-  for _ in $(seq 400); do grep -q "shell: first frame presented" "$work/start.log" && break; sleep 0.02; done
+  for _ in $(seq 400); do grep -qs "shell: first frame presented" "$work/start/logs/drawfix.log" && break; sleep 0.02; done
   stop
-  sed -n 's/.*first frame presented after \([0-9]*\) ms.*/\1/p' "$work/start.log"
+  sed -n 's/.*first frame presented after \([0-9]*\) ms.*/\1/p' "$work/start/logs/drawfix.log"
 done | stats >"$work/first"
 for _ in $(seq 10); do
   rm -rf "$work/start"
-  "$drawfix" play --data-dir "$work/start" --headless --frames 1 2>&1 >/dev/null |
-    sed -n 's/.*headless ready after \([0-9]*\) ms.*/\1/p'
+  "$drawfix" play --data-dir "$work/start" --headless --frames 1 >/dev/null 2>&1
+  sed -n 's/.*headless ready after \([0-9]*\) ms.*/\1/p' "$work/start/logs/drawfix.log"
 done | stats >"$work/ready"
 for _ in $(seq 10); do
   t0=$(date +%s%N); "$drawfix" --help >/dev/null 2>&1 || true; t1=$(date +%s%N)
