@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/service.h"
 #include "engine/prefs/prefs_store.h"
+#include "engine/render/svg_raster.h"
 
 #if __has_include("engine/tween/tween_system.h") && !defined(DRAWFIX_NO_TWEENS)
 #include "engine/tween/tween_system.h"
@@ -15,6 +16,9 @@ using engine::Service;
 
 engine::Result<std::unique_ptr<Runtime>> Runtime::Create(const RuntimeDef& def, FontSource takeFonts) {
     std::unique_ptr<Runtime> r(new Runtime());
+    // The SVG worker loads librsvg (about 12 ms) while the store opens and the fonts finish; the
+    // first scene's pictures are measured by it right after.
+    engine::render::svg::StartWorker();
     if (def.openPrefs) {
         auto store = engine::prefs::PrefsStore::Open(engine::prefs::PrefsStore::FileIn(def.dataDir));
         if (!store.ok()) return engine::Error(store.error());

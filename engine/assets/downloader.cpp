@@ -4,7 +4,10 @@
 //      time-outs, and a write callback that stops the transfer the moment the body passes the cap
 //      (libcurl's own size limit only sees a Content-Length the server chose to announce).
 //      file:// addresses never reach libcurl: they are read from the streaming-assets folder,
-//      through the same root check as every other path that comes from data.
+//      through the same root check as every other path that comes from data. libcurl is opened
+//      at the first http(s) transfer, not linked: it and its TLS, LDAP, Kerberos and SSH
+//      libraries take over 5 MiB of resident memory and a share of every start, and most runs
+//      fetch nothing from the network.
 //   2. The workers: a small fixed pool that takes jobs from a queue. A cancelled or shutting-down
 //      job is aborted from libcurl's progress callback.
 //   3. The hand-off: finished jobs wait in a list until the main thread calls DeliverFinished,
@@ -12,6 +15,7 @@
 #include "engine/assets/downloader.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -40,10 +44,54 @@ namespace {
 
 // ---- 1. Fetch ------------------------------------------------------------------------------------
 
-std::once_flag g_curlInit;
+// The libcurl calls a transfer makes, looked up in the library under its fixed soname.
+struct Curl {
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_perform) easy_perform = nullptr;
+    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&curl_easy_strerror) easy_strerror = nullptr;
+    std::string error;  // why it could not be opened; empty when it was
+};
 
-void InitCurlOnce() {
-    std::call_once(g_curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+constexpr const char* CURL_SONAME = "libcurl.so.4";
+
+template <typename F>
+bool Bind(void* library, const char* name, F& into, std::string& error) {
+    into = reinterpret_cast<F>(dlsym(library, name));
+    if (!into && error.empty()) error = Format("{} has no {}", CURL_SONAME, name);
+    return into != nullptr;
+}
+
+// Opened once, on the first transfer, and kept for the process: libcurl's global state and its
+// TLS library do not survive being unloaded.
+const Curl& LoadCurl() {
+    static const Curl curl = [] {
+        Curl c;
+        void* library = dlopen(CURL_SONAME, RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            const char* why = dlerror();
+            c.error =
+                Format("cannot load {} (the libcurl4 package): {}", CURL_SONAME, why ? why : "not found");
+            return c;
+        }
+        bool ok = Bind(library, "curl_global_init", c.global_init, c.error);
+        ok = Bind(library, "curl_easy_init", c.easy_init, c.error) && ok;
+        ok = Bind(library, "curl_easy_cleanup", c.easy_cleanup, c.error) && ok;
+        ok = Bind(library, "curl_easy_setopt", c.easy_setopt, c.error) && ok;
+        ok = Bind(library, "curl_easy_perform", c.easy_perform, c.error) && ok;
+        ok = Bind(library, "curl_easy_getinfo", c.easy_getinfo, c.error) && ok;
+        ok = Bind(library, "curl_easy_strerror", c.easy_strerror, c.error) && ok;
+        if (ok && c.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            c.error = Format("{} failed to start", CURL_SONAME);
+            ok = false;
+        }
+        if (!ok) c.easy_init = nullptr;  // marks the library unusable
+        return c;
+    }();
+    return curl;
 }
 
 std::string LowerScheme(std::string_view url) {
@@ -139,35 +187,36 @@ int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 Result<Downloaded> FetchHttp(const std::string& url, const DownloadLimits& limits, const DownloaderDef& def,
                              const std::function<bool()>& cancelled) {
-    InitCurlOnce();
-    std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
+    const Curl& lib = LoadCurl();
+    if (!lib.easy_init) return Fail(url, lib.error);
+    std::unique_ptr<CURL, void (*)(CURL*)> curl(lib.easy_init(), lib.easy_cleanup);
     if (!curl) return Fail(url, "libcurl could not start a transfer");
 
     Downloaded out{.url = url, .status = 0, .bytes = {}};
     Sink sink{.bytes = &out.bytes, .maxBytes = limits.maxBytes, .cancelled = &cancelled};
     char errorText[CURL_ERROR_SIZE] = {};
     CURL* h = curl.get();
-    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(h, CURLOPT_MAXREDIRS, static_cast<long>(limits.maxRedirects));
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
-    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);         // time-outs without SIGALRM: we are on a worker
-    curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");  // the cap applies to the decoded bytes
-    curl_easy_setopt(h, CURLOPT_USERAGENT, def.userAgent.c_str());
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, WriteBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, Progress);
-    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &sink);
+    lib.easy_setopt(h, CURLOPT_URL, url.c_str());
+    lib.easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib.easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    lib.easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    lib.easy_setopt(h, CURLOPT_MAXREDIRS, static_cast<long>(limits.maxRedirects));
+    lib.easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
+    lib.easy_setopt(h, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
+    lib.easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
+    lib.easy_setopt(h, CURLOPT_NOSIGNAL, 1L);         // time-outs without SIGALRM: we are on a worker
+    lib.easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");  // the cap applies to the decoded bytes
+    lib.easy_setopt(h, CURLOPT_USERAGENT, def.userAgent.c_str());
+    lib.easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
+    lib.easy_setopt(h, CURLOPT_WRITEFUNCTION, WriteBody);
+    lib.easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+    lib.easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    lib.easy_setopt(h, CURLOPT_XFERINFOFUNCTION, Progress);
+    lib.easy_setopt(h, CURLOPT_XFERINFODATA, &sink);
 
-    const CURLcode code = curl_easy_perform(h);
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &out.status);
-    const std::string detail = errorText[0] ? errorText : curl_easy_strerror(code);
+    const CURLcode code = lib.easy_perform(h);
+    lib.easy_getinfo(h, CURLINFO_RESPONSE_CODE, &out.status);
+    const std::string detail = errorText[0] ? errorText : lib.easy_strerror(code);
     switch (code) {
         case CURLE_OK:
             break;
@@ -207,7 +256,6 @@ Result<Downloaded> Downloader::Fetch(const std::string& url, const DownloadLimit
 
 Downloader::Downloader(DownloaderDef def) : _def(std::move(def)) {
     if (_def.workers < 1) _def.workers = 1;
-    InitCurlOnce();
 }
 
 Downloader::~Downloader() {

@@ -50,9 +50,12 @@ FontLibrary::FontLibrary() {
             "render: font family 'Noto Sans CJK SC' is not installed (fonts-noto-cjk); labels fall back");
     }
 
-    // Load the faces now: a layout of each script pulls in the font files and their caches.
+    // Load the faces the game's labels use now: a layout of each pulls in the font file and its
+    // caches. The Japanese regional form is another face of the same collection, with its own
+    // mapping of the file and about 1 MiB of FreeType's tables; no screen of the game asks for it
+    // (Japanese captions are laid out in the default face), so it opens on its first layout.
     PangoLayout* warm = pango_layout_new(_context);
-    for (const char* asset : {"Default", "JP", "Bold"}) {
+    for (const char* asset : {"Default", "Bold"}) {
         pango_layout_set_font_description(warm, Describe(asset, 32));
         pango_layout_set_text(warm, "汉字かなカナ English 0123", -1);
         int w = 0, h = 0;

@@ -14,8 +14,8 @@ namespace engine::render {
 
 class FontLibrary {
 public:
-    // Sets up fontconfig and Pango, registers the built-in assets and lays out one line in each
-    // script so their faces are loaded.
+    // Sets up fontconfig and Pango, registers the built-in assets and lays out one line in the
+    // regular and the bold face the labels use, so those are loaded.
     FontLibrary();
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;

@@ -1,12 +1,11 @@
-// Textures: raster pixels in a Cairo image surface, or an SVG document kept as a librsvg handle.
+// Textures: raster pixels in a Cairo image surface, or an SVG document kept as its bytes and
+// rasterised by the SVG worker (svg_raster.h).
 //
 // librsvg takes 3 to 33 ms to render a stage picture, while painting a kept raster costs a few
 // tenths of a millisecond, so an SVG is rasterised once for each size it is drawn at and the last
 // few rasters are kept. A picture drawn at one size (the usual case) is thus rendered once, when it
 // is first shown.
 #include "engine/render/texture.h"
-
-#include <librsvg/rsvg.h>
 
 #include <algorithm>
 #include <atomic>
@@ -19,6 +18,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/content_map.h"
+#include "engine/render/svg_raster.h"
 
 namespace engine::render {
 
@@ -88,7 +88,8 @@ struct Texture::Data {
     // raster textures
     SurfaceRef raster;
     // SVG textures
-    RsvgHandle* svg = nullptr;
+    bool svg = false;
+    std::vector<std::byte> svgSource;    // the document, sent with each rasterisation
     double svgWidth = 0, svgHeight = 0;  // intrinsic size in pixels
     struct Sized {
         int width, height;
@@ -96,10 +97,6 @@ struct Texture::Data {
     };
     std::vector<Sized> sized;             // most recently used first
     std::unique_ptr<ContentMap> content;  // rasters whose pixels never changed, once asked for
-
-    ~Data() {
-        if (svg) g_object_unref(svg);
-    }
 };
 
 Texture Texture::Adopt(cairo_surface_t* surface, std::string_view name) {
@@ -155,36 +152,25 @@ Texture Texture::LoadPngData(std::span<const std::byte> bytes, std::string_view 
 }
 
 Texture Texture::LoadSvgData(std::span<const std::byte> bytes, std::string_view name) {
-    GError* error = nullptr;
-    RsvgHandle* handle =
-        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(bytes.data()), bytes.size(), &error);
-    if (!handle) {
-        Log::Error(Format("render: '{}' is not a readable SVG ({})", name,
-                          error ? error->message : "unknown error"));
-        if (error) g_error_free(error);
+    auto data = std::make_shared<Data>();
+    const svg::Measured measured = svg::Measure(data->serial, bytes);
+    if (!measured.ok) {
+        Log::Error(Format("render: '{}' is not a readable SVG ({})", name, measured.error));
         return {};
     }
-    double w = 0, h = 0;
-    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h)) {
+    double w = measured.width, h = measured.height;
+    if (!(w > 0 && h > 0) && measured.hasViewBox) {
         // Only a viewBox: its size is the picture's size in pixels.
-        gboolean hasWidth = FALSE, hasHeight = FALSE, hasViewBox = FALSE;
-        RsvgLength width, height;
-        RsvgRectangle viewBox;
-        rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &width, &hasHeight, &height, &hasViewBox,
-                                             &viewBox);
-        if (hasViewBox) {
-            w = viewBox.width;
-            h = viewBox.height;
-        }
+        w = measured.viewBoxWidth;
+        h = measured.viewBoxHeight;
     }
     if (!(w >= 1 && h >= 1 && w <= 16384 && h <= 16384)) {
         Log::Error(Format("render: SVG '{}' has no usable size ({}x{})", name, w, h));
-        g_object_unref(handle);
         return {};
     }
-    auto data = std::make_shared<Data>();
     data->name = std::string(name);
-    data->svg = handle;
+    data->svg = true;
+    data->svgSource.assign(bytes.begin(), bytes.end());
     data->svgWidth = w;
     data->svgHeight = h;
     return Texture(std::move(data));
@@ -254,18 +240,10 @@ cairo_surface_t* Texture::SurfaceForSize(int width, int height) const {
         }
     }
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_t* cr = cairo_create(surface);
-    // Stretch to the asked size as a picture on a UI image is stretched to its rectangle.
-    cairo_scale(cr, width / _data->svgWidth, height / _data->svgHeight);
-    const RsvgRectangle viewport{0, 0, _data->svgWidth, _data->svgHeight};
-    GError* error = nullptr;
-    if (!rsvg_handle_render_document(_data->svg, cr, &viewport, &error)) {
-        Log::Error(Format("render: SVG '{}' failed to render ({})", _data->name,
-                          error ? error->message : "unknown error"));
-        if (error) g_error_free(error);
-    }
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
+    // Stretched to the asked size as a picture on a UI image is stretched to its rectangle.
+    const std::string error =
+        svg::Render(_data->serial, _data->svgSource, _data->svgWidth, _data->svgHeight, surface);
+    if (!error.empty()) Log::Error(Format("render: SVG '{}' failed to render ({})", _data->name, error));
     sized.insert(sized.begin(), Data::Sized{width, height, SurfaceRef(surface)});
     // Drop the least recently used rasters past the limits; the new one always stays.
     const auto bytes = [](const Data::Sized& r) { return static_cast<std::size_t>(r.width) * r.height * 4u; };

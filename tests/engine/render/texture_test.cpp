@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/core/log.h"
@@ -78,6 +82,35 @@ TEST(Texture, AViewBoxGivesTheSizeWhenWidthAndHeightAreMissing) {
     ASSERT_TRUE(svg.IsValid());
     EXPECT_EQ(svg.Width(), 30);
     EXPECT_EQ(svg.Height(), 60);
+}
+
+// Kills this process's SVG workers, as a crash inside librsvg would end one; answers how many.
+int KillSvgWorkers() {
+    int killed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string pid, comm, state;
+        long parent = 0;
+        if (!(stat >> pid >> comm >> state >> parent) || parent != ::getpid() || comm != "(drawfix-svg)")
+            continue;
+        if (::kill(std::stoi(pid), SIGKILL) == 0) ++killed;
+    }
+    return killed;
+}
+
+TEST(Texture, SvgsStillLoadAndDrawAfterTheWorkerHasGone) {
+    Texture svg = Texture::LoadSvgData(Bytes(RED_SQUARE_SVG), "red");
+    ASSERT_TRUE(svg.IsValid());
+    ASSERT_EQ(KillSvgWorkers(), 1);
+    EXPECT_EQ(PixelAt(svg.SurfaceForSize(30, 30), 29, 29), 0xffff0000u)
+        << "a new worker draws it from its bytes";
+    ASSERT_EQ(KillSvgWorkers(), 1);
+    LogCapture log;
+    Texture again = Texture::LoadSvgData(Bytes(RED_SQUARE_SVG), "red again");
+    ASSERT_TRUE(again.IsValid());
+    EXPECT_EQ(again.Width(), 40);
+    EXPECT_EQ(PixelAt(again.SurfaceForSize(8, 8), 7, 7), 0xffff0000u);
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST(Texture, FailuresGiveAnEmptyTextureAndATaggedLogLine) {
