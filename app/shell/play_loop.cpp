@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <future>
 #include <string>
@@ -115,10 +116,15 @@ std::unique_ptr<Window> OpenWindow(const PlayOptions& options) {
     // Touches arrive as touches only: SDL's mouse copies of them would be a second pointer.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The game takes no typed text, so X's input method needs no compose table: reading the
+    // locale's (thousands of lines, a character at a time) was a tenth of the start. A player's
+    // own XCOMPOSEFILE is kept, and ours is gone again before anything is started from the game.
+    const bool noComposeTable = !std::getenv("XCOMPOSEFILE") && ::setenv("XCOMPOSEFILE", "/dev/null", 1) == 0;
     auto window = Window::Open({.title = "DrawFix",
                                 .width = options.width,
                                 .height = options.height,
                                 .fullscreen = options.fullscreen});
+    if (noComposeTable) ::unsetenv("XCOMPOSEFILE");
     if (!window)
         std::fprintf(stderr,
                      "drawfix play: no window could be opened (is there a display? try --headless)\n");

@@ -1,6 +1,6 @@
 // A path is tried with each extension in turn; the first file found decides the kind, so a stage
 // that has both stages/007.png and stages/007.svg shows the PNG (a hand-tuned raster beats the
-// source it came from). Every candidate goes through ResolveInsideRoot: content paths are data.
+// source it came from). Every candidate is resolved inside the root (safe_path.h): content paths are data.
 #include "engine/assets/resources.h"
 
 #include <fstream>
@@ -34,12 +34,20 @@ const char* ToString(ResourceKind kind) {
     return "?";
 }
 
-Resources::Resources(std::filesystem::path root) : _root(std::move(root)) {}
+Resources::Resources(std::filesystem::path root) : _root(std::move(root)) {
+    std::error_code ec;
+    _base = std::filesystem::weakly_canonical(_root, ec);
+    if (ec) _base.clear();
+}
+
+Result<std::filesystem::path> Resources::Resolve(std::string_view relative) const {
+    return _base.empty() ? ResolveInsideRoot(_root, relative) : ResolveInsideResolvedRoot(_base, relative);
+}
 
 Loaded<Resources::Found> Resources::Find(std::string_view path) const {
     if (path.empty()) return Error("resources: empty path");
     for (const Extension& ext : EXTENSIONS) {
-        auto file = ResolveInsideRoot(_root, std::string(path) + ext.suffix);
+        auto file = Resolve(std::string(path) + ext.suffix);
         if (!file) return Error(Format("resources: '{}': {}", path, file.error()));
         std::error_code ec;
         if (std::filesystem::is_regular_file(*file, ec)) return std::optional<Found>(Found{ext.kind, *file});
@@ -95,7 +103,7 @@ Loaded<SceneObject*> Resources::Instantiate(std::string_view path, SceneObject& 
 }
 
 Result<std::filesystem::path> Resources::ResolveFile(std::string_view relativeFile) const {
-    auto file = ResolveInsideRoot(_root, relativeFile);
+    auto file = Resolve(relativeFile);
     if (!file) return Error(Format("resources: {}", file.error()));
     return file;
 }

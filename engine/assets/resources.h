@@ -57,7 +57,10 @@ public:
     void Clear();
 
 private:
+    Result<std::filesystem::path> Resolve(std::string_view relative) const;
+
     std::filesystem::path _root;
+    std::filesystem::path _base;  // _root resolved once (empty when it could not be)
     std::map<std::string, render::Texture, std::less<>> _textures;
     std::map<std::string, std::shared_ptr<const ObjectTemplate>, std::less<>> _templates;
 };

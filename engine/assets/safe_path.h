@@ -14,6 +14,10 @@ namespace engine::assets {
 // written). Refused, with a message naming the path: empty, absolute, NUL bytes, a ".." part, and
 // anything whose resolved form lies outside the resolved root.
 Result<std::filesystem::path> ResolveInsideRoot(const std::filesystem::path& root, std::string_view relative);
+// The same with a root already resolved (ResolveInsideRoot's own first step, weakly_canonical), for
+// a caller that resolves many paths inside one root.
+Result<std::filesystem::path> ResolveInsideResolvedRoot(const std::filesystem::path& base,
+                                                        std::string_view relative);
 
 // True when `path` is `root` or lies below it, comparing whole components of two already
 // normalised paths ("/a/bc" is not inside "/a/b").

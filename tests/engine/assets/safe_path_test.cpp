@@ -42,6 +42,7 @@ TEST_F(SafePathTest, ResolvesPathsThatStayInsideTheRoot) {
         {"stages/new_file", "stages/new_file"},    // need not exist yet
         {"inner_link/007.png", "stages/007.png"},  // a link that stays inside is followed
         {"stages/..hidden", "stages/..hidden"},    // dots inside a name are just a name
+        {"stages/later/new_file", "stages/later/new_file"},  // nor need its folder
     };
     const fs::path base = fs::canonical(root);
     for (const Case& c : cases) {
@@ -49,6 +50,9 @@ TEST_F(SafePathTest, ResolvesPathsThatStayInsideTheRoot) {
         auto resolved = ResolveInsideRoot(root, c.relative);
         ASSERT_TRUE(resolved.ok()) << resolved.error();
         EXPECT_EQ(*resolved, base / c.expected);
+        auto again = engine::assets::ResolveInsideResolvedRoot(base, c.relative);
+        ASSERT_TRUE(again.ok()) << again.error();
+        EXPECT_EQ(*again, *resolved);
     }
 }
 
@@ -69,6 +73,7 @@ TEST_F(SafePathTest, RefusesEveryWayOut) {
         auto resolved = ResolveInsideRoot(root, c);
         EXPECT_FALSE(resolved.ok());
         EXPECT_EQ(resolved.error().rfind("path: ", 0), 0u) << resolved.error();
+        EXPECT_FALSE(engine::assets::ResolveInsideResolvedRoot(fs::canonical(root), c).ok());
     }
 }
 

@@ -91,8 +91,13 @@ int KillSvgWorkers() {
         std::ifstream stat(entry.path() / "stat");
         std::string pid, comm, state;
         long parent = 0;
-        if (!(stat >> pid >> comm >> state >> parent) || parent != ::getpid() || comm != "(drawfix-svg)")
-            continue;
+        if (!(stat >> pid >> comm >> state >> parent) || parent != ::getpid()) continue;
+        // By its arguments, not its name: a cross build runs the worker under an emulator.
+        std::ifstream cmdline(entry.path() / "cmdline");
+        bool worker = false;
+        for (std::string arg; std::getline(cmdline, arg, '\0');)
+            worker = worker || std::filesystem::path(arg).filename() == "drawfix-svg";
+        if (!worker || state == "Z") continue;
         if (::kill(std::stoi(pid), SIGKILL) == 0) ++killed;
     }
     return killed;
