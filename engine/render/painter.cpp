@@ -15,6 +15,12 @@ bool NeedsTint(ui::Color c) {
     return c.r < 1 || c.g < 1 || c.b < 1;
 }
 
+std::size_t BytesOf(cairo_surface_t* s) {
+    if (!s) return 0;
+    return static_cast<std::size_t>(cairo_image_surface_get_stride(s)) *
+           static_cast<std::size_t>(cairo_image_surface_get_height(s));
+}
+
 }  // namespace
 
 Painter::Painter(FontLibrary& fonts, int width, int height) : _fonts(fonts) {
@@ -65,17 +71,11 @@ void Painter::BeginFrame() {
     ++_frameNumber;
     // Tinted copies are shared by look, so they outlive the items that used them; past a budget
     // the least recently painted go first.
-    const auto size = [](cairo_surface_t* s) {
-        return static_cast<std::size_t>(cairo_image_surface_get_stride(s)) *
-               static_cast<std::size_t>(cairo_image_surface_get_height(s));
-    };
-    std::size_t bytes = 0;
-    for (const auto& [key, t] : _tinted) bytes += size(t.surface);
-    while (bytes > TINT_BUDGET_BYTES && !_tinted.empty()) {
+    while (_tintBytes > TINT_BUDGET_BYTES && !_tinted.empty()) {
         auto oldest = _tinted.begin();
         for (auto it = _tinted.begin(); it != _tinted.end(); ++it)
             if (it->second.seen < oldest->second.seen) oldest = it;
-        bytes -= size(oldest->second.surface);
+        _tintBytes -= BytesOf(oldest->second.surface);
         cairo_surface_destroy(oldest->second.surface);
         _tinted.erase(oldest);
     }
@@ -211,7 +211,10 @@ cairo_surface_t* Painter::RasterFor(const DrawItem& item) {
     h.Add(item.color.g);
     h.Add(item.color.b);
     Tinted& tinted = _tinted[h.h];
-    if (!tinted.surface) tinted.surface = CreateTinted(source, item.color);
+    if (!tinted.surface) {
+        tinted.surface = CreateTinted(source, item.color);
+        _tintBytes += BytesOf(tinted.surface);
+    }
     tinted.seen = _frameNumber;
     return tinted.surface;
 }

@@ -89,6 +89,7 @@ private:
     std::unordered_map<std::uint64_t, TextLayout> _text;
     // Tinted copies of pictures by picture, size and tint: cells of a list that share a look share one.
     std::unordered_map<std::uint64_t, Tinted> _tinted;
+    std::size_t _tintBytes = 0;  // their pixels
     PixelRect _paintRect;
     bool _inClip = false;
 };
