@@ -110,7 +110,11 @@ void UiDrawListBuilder::Walk(SceneObject& object, DrawList& out) {
             openedId = out.Items().back().id;
         }
     }
-    for (SceneObject* child : object.Children()) Walk(*child, out);
+    // Only the children whose own flag is set can show (each is checked again as it is visited).
+    // Each comes from memory anew every frame: asking for all of them first overlaps the waits.
+    const std::span<SceneObject* const> children = object.ActiveChildren();
+    for (SceneObject* child : children) child->PrefetchForWalk();
+    for (SceneObject* child : children) Walk(*child, out);
     if (opened) {
         DrawItem close;
         close.kind = opened->closedBy;
