@@ -50,6 +50,7 @@ void Component::RunEnable() {
     if (_enabledCalled || !_awoken || _skipLifecycle || !_enabled || !_owner->IsActiveInHierarchy()) return;
     if (IsDestroyed()) return;
     _enabledCalled = true;
+    GetEngine().HooksChanged(*this);
     OnEnable();
     if (!_started) GetEngine().QueueStart(*this);
 }
@@ -58,6 +59,7 @@ void Component::RunDisable(bool stopTasks) {
     if (stopTasks) StopTasks();
     if (!_enabledCalled) return;
     _enabledCalled = false;
+    GetEngine().HooksChanged(*this);
     OnDisable();
 }
 

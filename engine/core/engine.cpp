@@ -150,15 +150,29 @@ void Engine::Step() {
     _inFrame = false;
 }
 
+namespace {
+std::uint8_t LiveHooks(const Component* c, std::uint8_t frameHooks, bool started, bool enabled) {
+    return c && started && enabled ? frameHooks : 0;
+}
+}  // namespace
+
 void Engine::RefreshHooked() const {
     if (!_hookedDirty) return;
     _hooked.clear();
+    _hookedLive.clear();
     for (Component* c : _components) {
         if (!c || !c->_frameHooks) continue;
         c->_hookedIndex = _hooked.size();
         _hooked.push_back(c);
+        _hookedLive.push_back(LiveHooks(c, c->_frameHooks, c->_started, c->_enabledCalled));
     }
     _hookedDirty = false;
+}
+
+void Engine::HooksChanged(const Component& c) {
+    const std::size_t h = c._hookedIndex;
+    if (h < _hooked.size() && _hooked[h] == &c)
+        _hookedLive[h] = LiveHooks(&c, c._frameHooks, c._started, c._enabledCalled);
 }
 
 void Engine::WalkHooked(std::uint8_t hook, void (Component::*run)()) {
@@ -166,10 +180,13 @@ void Engine::WalkHooked(std::uint8_t hook, void (Component::*run)()) {
     // Components added during the walk start next frame; the count is taken once.
     const std::size_t n = _hooked.size();
     for (std::size_t i = 0; i < n; ++i) {
+        if (!(_hookedLive[i] & hook)) continue;
         Component* c = _hooked[i];
-        if (!c || !c->_started || !c->_enabledCalled || !(c->_frameHooks & hook)) continue;
         (c->*run)();
-        if (!(c->_frameHooks & hook)) _hookedDirty = true;  // it was the empty default
+        if (!(c->_frameHooks & hook)) {
+            _hookedDirty = true;  // it was the empty default
+            HooksChanged(*c);
+        }
     }
 }
 
@@ -197,21 +214,21 @@ double Engine::RestSeconds() const {
         if (check.check) rest = std::min(rest, check.check());
         if (rest <= 0) return 0;
     }
-    const auto asks = [](const Component* c) { return c && c->_started && c->_enabledCalled && c->_frameHooks; };
+    const auto asks = [this](std::size_t i) { return _hookedLive[i] != 0; };
     // A component whose only hook is the fixed step's has nothing to do before the next one
     // (and none comes while game time stands).
-    const double untilFixedStep = RealSecondsUntil(_time, _time.time + (_time.fixedDeltaTime - _fixedAccumulator));
+    const double untilFixedStep =
+        RealSecondsUntil(_time, _time.time + (_time.fixedDeltaTime - _fixedAccumulator));
     const auto restOf = [untilFixedStep](const Component* c) {
         const double r = c->RestSeconds();
         return c->_frameHooks == Component::HOOK_FIXED_UPDATE ? std::max(r, untilFixedStep) : r;
     };
     RefreshHooked();
     // What kept the last frame busy (a pulsing button) most likely keeps this one busy too.
-    if (_lastBusy < _hooked.size() && asks(_hooked[_lastBusy]) && restOf(_hooked[_lastBusy]) <= 0) return 0;
+    if (_lastBusy < _hooked.size() && asks(_lastBusy) && restOf(_hooked[_lastBusy]) <= 0) return 0;
     for (std::size_t i = 0; i < _hooked.size(); ++i) {
-        const Component* c = _hooked[i];
-        if (!asks(c)) continue;
-        rest = std::min(rest, restOf(c));
+        if (!asks(i)) continue;
+        rest = std::min(rest, restOf(_hooked[i]));
         if (rest <= 0) {
             _lastBusy = i;
             return 0;
@@ -282,7 +299,10 @@ void Engine::UnregisterComponent(Component& component) {
         _componentsHoles = true;
     }
     const std::size_t h = component._hookedIndex;
-    if (h < _hooked.size() && _hooked[h] == &component) _hooked[h] = nullptr;
+    if (h < _hooked.size() && _hooked[h] == &component) {
+        _hooked[h] = nullptr;
+        _hookedLive[h] = 0;
+    }
     _hookedDirty = true;
 }
 
@@ -333,6 +353,7 @@ void Engine::RunStarts() {
         Component* c = _startQueue[i].Get();
         if (!c || c->_started || !c->_enabledCalled || c->IsDestroyed()) continue;
         c->_started = true;
+        HooksChanged(*c);
         c->OnStart();
     }
     _startQueue.clear();
@@ -367,6 +388,7 @@ void Engine::DestroyTree(SceneObject& object) {
     }
     if (object._parent) {
         std::erase(object._parent->_children, &object);
+        object._parent->ChildrenChanged();
         object._parent = nullptr;
     } else {
         object._scene->RemoveRoot(object);

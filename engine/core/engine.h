@@ -180,6 +180,8 @@ public:
     void UnregisterComponent(Component& component);
     void WakeComponent(Component& component);
     void QueueStart(Component& component);
+    // A component's started or enabled state changed: what the frame's walks read of it.
+    void HooksChanged(const Component& component);
     void QueueDestroy(SceneObject& object);
     void QueueDestroy(Component& component);
     bool IsSceneHeld(const Scene& scene) const { return !scene.IsLoaded(); }
@@ -234,6 +236,10 @@ private:
     // The components whose frame hooks are not known to be empty, in creation order: the frame's
     // walks need not touch the rest. Rebuilt from _components before a walk once that changed.
     mutable std::vector<Component*> _hooked;
+    // Beside each of them, the hooks it runs now: none before it started or while it is disabled.
+    // Kept at every change of those flags, so that a walk reads a byte for each and touches only
+    // the few that run (most sit disabled on hidden screens).
+    mutable std::vector<std::uint8_t> _hookedLive;
     mutable bool _hookedDirty = true;
     std::vector<Handle<Component>> _startQueue;
     std::vector<Handle<SceneObject>> _destroyObjects;

@@ -23,6 +23,7 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
     if (parent) {
         object._parent = parent;
         parent->_children.push_back(&object);
+        parent->ChildrenChanged();
         object._activeInHierarchy = parent->IsActiveInHierarchy();
     } else {
         target.AddRoot(object);

@@ -25,7 +25,15 @@ Engine& SceneObject::GetEngine() const {
 void SceneObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     _activeSelf = active;
+    if (_parent) _parent->ChildrenChanged();
     UpdateActiveInHierarchy(_parent ? _parent->_activeInHierarchy : true);
+}
+
+void SceneObject::RefreshActiveChildren() const {
+    _activeChildren.clear();
+    for (SceneObject* child : _children)
+        if (child->_activeSelf) _activeChildren.push_back(child);
+    _activeChildrenStale = false;
 }
 
 void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
@@ -60,6 +68,7 @@ void SceneObject::SetParent(SceneObject* parent) {
     }
     if (_parent) {
         std::erase(_parent->_children, this);
+        _parent->ChildrenChanged();
     } else {
         _scene->RemoveRoot(*this);
     }
@@ -67,6 +76,7 @@ void SceneObject::SetParent(SceneObject* parent) {
     if (parent) {
         if (parent->_scene != _scene) MoveToScene(*parent->_scene);
         parent->_children.push_back(this);
+        parent->ChildrenChanged();
     } else {
         _scene->AddRoot(*this);
     }
@@ -108,6 +118,7 @@ void SceneObject::SetSiblingIndex(int index) {
     list.erase(it);
     const int clamped = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + clamped, this);
+    if (_parent) _parent->ChildrenChanged();
 }
 
 void SceneObject::SetAsLastSibling() {

@@ -48,6 +48,20 @@ public:
     SceneObject* Child(std::size_t index) const {
         return index < _children.size() ? _children[index] : nullptr;
     }
+    // The children whose own active flag is set, in sibling order: under an object active in the
+    // hierarchy, those that are too. A walk of what shows visits these without touching the
+    // inactive ones (a screen keeps a thousand hidden objects under its shown ones).
+    std::span<SceneObject* const> ActiveChildren() const {
+        if (_activeChildrenStale) RefreshActiveChildren();
+        return _activeChildren;
+    }
+    // Asks the processor to fetch what such a walk reads of this object (its flags and the
+    // remembered component lookups), ahead of the visit.
+    void PrefetchForWalk() const {
+        const char* p = reinterpret_cast<const char*>(&_activeSelf);
+        for (const char* end = reinterpret_cast<const char*>(_lookups + LOOKUP_SLOTS); p < end; p += 64)
+            __builtin_prefetch(p);
+    }
     // Position among its siblings (among the scene's roots for a root).
     int SiblingIndex() const;
     // Moves it among its siblings; clamped to the range.
@@ -141,6 +155,9 @@ private:
     SceneObject(Scene& scene, std::string name);
     Component& Attach(std::unique_ptr<Component> component);
     void UpdateActiveInHierarchy(bool parentActive);
+    // Called whenever _children changes, or a child's own active flag.
+    void ChildrenChanged() { _activeChildrenStale = true; }
+    void RefreshActiveChildren() const;
     void NotifyParentChanged();
     void MoveToScene(Scene& scene);
 
@@ -163,21 +180,26 @@ private:
         for (SceneObject* child : _children) child->CollectInChildren<T>(out, includeInactive);
     }
 
-    std::string _name;
-    Scene* _scene;
-    SceneObject* _parent = nullptr;
-    std::vector<SceneObject*> _children;
-    std::vector<std::unique_ptr<Component>> _components;
-    std::uint32_t _componentsVersion = 1;
-    mutable std::uint32_t _lookupVersion = 0;  // _lookups hold answers for this version
-    mutable std::uint8_t _lookupCount = 0, _lookupNext = 0;
-    mutable Lookup _lookups[LOOKUP_SLOTS];
-    std::vector<rx::Subscription> _subscriptions;
-    int _layer = 0;
+    // What the frame's walk of the UI reads of every object it visits comes first, together: the
+    // walk touches a few hundred objects a frame, each fetched from memory anew.
     bool _activeSelf = true;
     bool _activeInHierarchy = false;  // set when it enters the hierarchy
     bool _destroyed = false;
     bool _hidden = false;
+    mutable bool _activeChildrenStale = false;
+    mutable std::uint8_t _lookupCount = 0, _lookupNext = 0;
+    std::uint32_t _componentsVersion = 1;
+    mutable std::uint32_t _lookupVersion = 0;  // _lookups hold answers for this version
+    SceneObject* _parent = nullptr;
+    mutable std::vector<SceneObject*> _activeChildren;  // kept by ActiveChildren()
+    mutable Lookup _lookups[LOOKUP_SLOTS];
+
+    std::string _name;
+    Scene* _scene;
+    std::vector<SceneObject*> _children;
+    std::vector<std::unique_ptr<Component>> _components;
+    std::vector<rx::Subscription> _subscriptions;
+    int _layer = 0;
     std::size_t _sceneIndex = 0;  // position in the scene's object list
 };
 

@@ -81,4 +81,18 @@ PixelRect DeviceBounds(const cairo_matrix_t& m, double x0, double y0, double x1,
     return PixelRect::Around(minX, minY, maxX, maxY, margin);
 }
 
+PixelRect DeviceInside(const cairo_matrix_t& m, double width, double height) {
+    if (m.xy != 0 || m.yx != 0) return {};
+    const double ax = m.x0, bx = m.x0 + m.xx * width;
+    const double ay = m.y0, by = m.y0 + m.yy * height;
+    const auto inward = [](double lo, double hi, int& out0, int& out1) {
+        out0 = static_cast<int>(std::ceil(std::clamp(std::min(lo, hi), -1e8, 1e8)));
+        out1 = static_cast<int>(std::floor(std::clamp(std::max(lo, hi), -1e8, 1e8)));
+    };
+    PixelRect r;
+    inward(ax, bx, r.x0, r.x1);
+    inward(ay, by, r.y0, r.y1);
+    return r.IsEmpty() ? PixelRect{} : r;
+}
+
 }  // namespace engine::render

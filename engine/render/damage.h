@@ -60,5 +60,8 @@ private:
 // The device-space bounding box of a box of width x height in user space under matrix m.
 PixelRect DeviceBounds(const cairo_matrix_t& m, double x0, double y0, double x1, double y1,
                        double margin = 1.0);
+// The whole device pixels that a box of width x height under m covers completely; empty when m
+// turns the box (its edges are then not along the pixels).
+PixelRect DeviceInside(const cairo_matrix_t& m, double width, double height);
 
 }  // namespace engine::render

@@ -21,7 +21,10 @@
 namespace engine::render {
 
 struct DrawItem {
+    // What each kind does is its line in the table of draw_kinds.h; the walk makes an object's
+    // items in this order.
     enum class Kind : std::uint8_t { Box, Text, Ink, Particles, PushClip, PopClip };
+    static constexpr std::size_t KIND_COUNT = static_cast<std::size_t>(Kind::PopClip) + 1;
 
     Kind kind = Kind::Box;
     std::uint64_t id = 0;  // stable for one object across frames (its handle slot, or a hash)

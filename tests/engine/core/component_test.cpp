@@ -134,6 +134,33 @@ TEST_F(LifecycleTest, ComponentsAddedDuringUpdateStartNextFrame) {
     EXPECT_EQ(Take(), (Lines{"late:Start", "late:Update", "late:Late"}));
 }
 
+// Which started components a walk runs is decided as it reaches each: one that another's update
+// switches on later in the list runs in that same walk, one switched off does not.
+TEST_F(LifecycleTest, AComponentSwitchedDuringAWalkIsRunOrSkippedWhereItStands) {
+    struct Switcher : engine::Component {
+        engine::Component* on = nullptr;
+        engine::Component* off = nullptr;
+        bool done = false;
+        void OnUpdate() override {
+            if (done || !on) return;
+            done = true;
+            on->SetEnabled(true);
+            off->SetEnabled(false);
+        }
+    };
+    SceneObject& o = engine::CreateObject("o");
+    Switcher& switcher = o.AddComponent<Switcher>();
+    Journal& later = Add(o, "later");
+    Journal& gone = Add(o, "gone");
+    engine->Step();  // all started
+    later.SetEnabled(false);
+    Take();
+    switcher.on = &later;
+    switcher.off = &gone;
+    engine->Step();
+    EXPECT_EQ(Take(), (Lines{"gone:Fixed", "later:Enable", "gone:Disable", "later:Update", "later:Late"}));
+}
+
 TEST_F(LifecycleTest, PauseAndFocusReachActiveComponentsAndTheStreams) {
     SceneObject& o = engine::CreateObject("o");
     Add(o, "on");

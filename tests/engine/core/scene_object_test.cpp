@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/layers.h"
@@ -71,6 +73,38 @@ TEST_F(EngineTest, SiblingOrderCanBeReadAndChanged) {
     EXPECT_EQ(list.Child(0), &r1);
     // Roots have an order of their own.
     EXPECT_EQ(list.SiblingIndex(), 0);
+}
+
+// The kept list of active children follows every way the children or their flags change.
+TEST_F(EngineTest, ActiveChildrenFollowFlagsParentsOrderAndDestruction) {
+    SceneObject& list = engine::CreateObject("list");
+    SceneObject& other = engine::CreateObject("other");
+    SceneObject& r0 = engine::CreateObject("r0", &list);
+    SceneObject& r1 = engine::CreateObject("r1", &list);
+    SceneObject& r2 = engine::CreateObject("r2", &list);
+    const auto active = [&] {
+        std::vector<std::string> names;
+        for (SceneObject* child : list.ActiveChildren()) names.push_back(child->Name());
+        return names;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(active(), (Names{"r0", "r1", "r2"}));
+    r1.SetActive(false);
+    EXPECT_EQ(active(), (Names{"r0", "r2"}));
+    r2.SetAsFirstSibling();
+    EXPECT_EQ(active(), (Names{"r2", "r0"}));
+    r1.SetActive(true);
+    r0.SetParent(&other);
+    EXPECT_EQ(active(), (Names{"r2", "r1"}));
+    r0.SetParent(&list);
+    engine::CreateObject("r3", &list).SetActive(false);
+    EXPECT_EQ(active(), (Names{"r2", "r1", "r0"}));
+    r2.Destroy();
+    engine->Step();
+    EXPECT_EQ(active(), (Names{"r1", "r0"}));
+    // Inactive parents keep the list of their own children whose flag is set.
+    list.SetActive(false);
+    EXPECT_EQ(active(), (Names{"r1", "r0"}));
 }
 
 TEST_F(EngineTest, ComponentLookupsSeeDerivedTypesAndSkipInactiveObjectsUnlessAsked) {

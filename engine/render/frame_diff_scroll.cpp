@@ -1,14 +1,14 @@
-// The renderer's scroll copy: when everything inside a clip that still shows moved by the same
-// whole number of pixels over an unchanged opaque box (or the background), the clip's old pixels
-// are moved to their new place and only what came into view or changed is damaged. Compare finds
-// the scroll (FindScroll), the damage pass asks which items moved with it (MovedWithScroll,
-// DamageOld), and Render moves the pixels (ShiftPixels) before it paints.
+// The scroll copy: when everything inside a clip that still shows moved by the same whole number
+// of pixels over an unchanged opaque box (or the background), the clip's old pixels are moved to
+// their new place and only what came into view or changed is damaged. Compare finds the scroll
+// (FindScroll), the damage pass asks which items moved with it (MovedWithScroll, DamageOld), and
+// the painter moves the pixels (Painter::ShiftPixels) before it paints.
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 
-#include "engine/render/renderer.h"
+#include "engine/render/draw_kinds.h"
+#include "engine/render/frame_diff.h"
 
 namespace engine::render {
 
@@ -33,7 +33,7 @@ bool WholePixels(const DrawItem& item, PixelRect& out) {
 
 }  // namespace
 
-bool Renderer::MovedWithScroll(std::size_t i) const {
+bool FrameDiff::MovedWithScroll(std::size_t i) const {
     const ItemState& s = _items[i];
     const auto at = static_cast<std::int32_t>(i);
     return _scrolling && at > _scroll.begin && at < _scroll.end && s.existed &&
@@ -42,12 +42,12 @@ bool Renderer::MovedWithScroll(std::size_t i) const {
            Near(s.now.ty - s.before.ty, _scroll.dy);
 }
 
-bool Renderer::FindScroll(const DrawList& list, Scroll& scroll) const {
+bool FrameDiff::FindScroll(const DrawList& list, Scroll& scroll) const {
     const auto& items = list.Items();
     for (std::size_t c = 0; c < items.size(); ++c) {
         const ItemState& clip = _items[c];
         // A clip of its own at the top level, which stayed where it was.
-        if (items[c].kind != DrawItem::Kind::PushClip || clip.clipped || !clip.existed) continue;
+        if (KindOf(items[c]).clip != DrawKind::Clip::Opens || clip.clipped || !clip.existed) continue;
         if (clip.before.look != clip.now.look || clip.before.tx != clip.now.tx ||
             clip.before.ty != clip.now.ty || !(clip.before.bounds == clip.now.bounds))
             continue;
@@ -72,10 +72,9 @@ bool Renderer::FindScroll(const DrawList& list, Scroll& scroll) const {
         const std::size_t end = std::min(static_cast<std::size_t>(scroll.end), items.size());
         for (std::size_t i = c + 1; i < end && plain; ++i) {
             const ItemState& s = _items[i];
-            const DrawItem::Kind kind = items[i].kind;
-            if (kind == DrawItem::Kind::Ink || kind == DrawItem::Kind::Particles || s.duplicate)
-                plain = false;
-            if (kind == DrawItem::Kind::PopClip || !s.existed || s.before.look != s.now.look) continue;
+            const DrawKind& kind = KindOf(items[i]);
+            if (!kind.slides || s.duplicate) plain = false;
+            if (kind.clip == DrawKind::Clip::Closes || !s.existed || s.before.look != s.now.look) continue;
             if (s.before.index <= scroll.oldBegin || s.before.index >= scroll.oldEnd) continue;
             const long long area = s.now.bounds.Intersect(rect).Area();
             const double dx = s.now.tx - s.before.tx, dy = s.now.ty - s.before.ty;
@@ -102,7 +101,7 @@ bool Renderer::FindScroll(const DrawList& list, Scroll& scroll) const {
         if (!plain || !found) continue;
         // A clip inside that stayed would cut the moved pixels in the wrong place.
         for (std::size_t i = c + 1; i < end && plain; ++i) {
-            if (items[i].kind != DrawItem::Kind::PushClip) continue;
+            if (KindOf(items[i]).clip != DrawKind::Clip::Opens) continue;
             const ItemState& s = _items[i];
             plain = s.existed && s.before.look == s.now.look && Near(s.now.tx - s.before.tx, scroll.dx) &&
                     Near(s.now.ty - s.before.ty, scroll.dy);
@@ -111,8 +110,7 @@ bool Renderer::FindScroll(const DrawList& list, Scroll& scroll) const {
         // Under it: the topmost opaque plain box that covers it, kept as it was, or the background.
         for (std::size_t j = c; j-- > 0;) {
             const ItemState& s = _items[j];
-            const DrawItem::Kind kind = items[j].kind;
-            if (kind == DrawItem::Kind::PushClip || kind == DrawItem::Kind::PopClip) continue;
+            if (KindOf(items[j]).clip != DrawKind::Clip::None) continue;
             // What lies between it and the clip is damaged where the copy moved it.
             if (!s.now.bounds.Intersects(rect) || !_itemCover[j].Contains(rect)) continue;
             if (s.existed && s.before.look == s.now.look && s.before.tx == s.now.tx &&
@@ -129,7 +127,7 @@ bool Renderer::FindScroll(const DrawList& list, Scroll& scroll) const {
     return false;
 }
 
-void Renderer::DamageOld(const PixelRect& bounds, std::int32_t index) {
+void FrameDiff::DamageOld(const PixelRect& bounds, std::int32_t index) {
     if (!_scrolling || !bounds.Intersects(_scroll.rect)) {
         _damage.Add(bounds);
         return;
@@ -138,27 +136,6 @@ void Renderer::DamageOld(const PixelRect& bounds, std::int32_t index) {
     if (index > _scroll.oldBackdrop)
         _damage.Add(bounds.Intersect(_scroll.rect).Shifted(_scroll.dx, _scroll.dy).Intersect(_scroll.rect));
     if (!_scroll.rect.Contains(bounds)) _damage.Add(bounds);
-}
-
-void Renderer::ShiftPixels() {
-    const PixelRect& r = _scroll.rect;
-    const PixelRect to = r.Intersect(r.Shifted(_scroll.dx, _scroll.dy));
-    if (to.IsEmpty()) return;
-    cairo_surface_flush(_frame);
-    unsigned char* data = cairo_image_surface_get_data(_frame);
-    const std::ptrdiff_t stride = cairo_image_surface_get_stride(_frame);
-    const std::size_t bytes = static_cast<std::size_t>(to.x1 - to.x0) * 4;
-    const auto at = [&](int x, int y) { return data + y * stride + static_cast<std::ptrdiff_t>(x) * 4; };
-    // Rows go in the order that never reads a row already written.
-    if (_scroll.dy > 0) {
-        for (int y = to.y1 - 1; y >= to.y0; --y)
-            std::memmove(at(to.x0, y), at(to.x0 - _scroll.dx, y - _scroll.dy), bytes);
-    } else {
-        for (int y = to.y0; y < to.y1; ++y)
-            std::memmove(at(to.x0, y), at(to.x0 - _scroll.dx, y - _scroll.dy), bytes);
-    }
-    cairo_surface_mark_dirty_rectangle(_frame, to.x0, to.y0, to.x1 - to.x0, to.y1 - to.y0);
-    _stats.pixelsScrolled = to.Area();
 }
 
 }  // namespace engine::render
