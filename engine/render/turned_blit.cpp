@@ -483,9 +483,9 @@ WIDE __attribute__((always_inline)) inline void PaintWide(std::uint32_t* dst, __
         hi = Scale255Wide(hi, alpha16);
     }
     const __m256i out = _mm256_packus_epi16(lo, hi);
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(out, zero)) == -1) return;
-    const __m256i opaque = _mm256_cmpeq_epi32(_mm256_srli_epi32(out, 24), _mm256_set1_epi32(255));
-    if (_mm256_movemask_epi8(opaque) == -1) {
+    if (_mm256_testz_si256(out, out)) return;
+    // Every alpha byte 255: the pixels hide what is under them.
+    if (_mm256_testc_si256(out, _mm256_set1_epi32(static_cast<int>(0xff000000u)))) {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), out);
         return;
     }
@@ -497,20 +497,26 @@ WIDE __attribute__((always_inline)) inline void PaintWide(std::uint32_t* dst, __
 }
 
 WIDE void RunWide(const Walk& w, std::uint32_t* dst, int count, std::int32_t u, std::int32_t v) {
-    const TurnedSource& source = w.source;
+    // Locals, not the walk's fields: the frame's pixels may alias them as far as the compiler
+    // knows, and it would load them again after every store.
+    const std::uint32_t* const pixels = w.source.pixels;
+    const std::ptrdiff_t stride = w.source.stride;
+    const bool fade = w.fade, gather = w.gather;
     const std::int32_t du = w.du, dv = w.dv;
-    const __m256i uSteps = _mm256_set_epi32(7 * du, 6 * du, 5 * du, 4 * du, 3 * du, 2 * du, du, 0);
-    const __m256i vSteps = _mm256_set_epi32(7 * dv, 6 * dv, 5 * dv, 4 * dv, 3 * dv, 2 * dv, dv, 0);
     const __m256i alpha16 = _mm256_set1_epi16(static_cast<short>(w.alpha));
-    const __m256i stride32 = _mm256_set1_epi32(source.stride);
-    const auto* pixels = reinterpret_cast<const int*>(source.pixels);
-    for (; count >= 8; count -= 8, dst += 8, u += 8 * du, v += 8 * dv) {
+    const __m256i stride32 = _mm256_set1_epi32(w.source.stride);
+    const __m256i uStep8 = _mm256_set1_epi32(8 * du), vStep8 = _mm256_set1_epi32(8 * dv);
+    __m256i uFixed = _mm256_add_epi32(
+        _mm256_set1_epi32(u), _mm256_set_epi32(7 * du, 6 * du, 5 * du, 4 * du, 3 * du, 2 * du, du, 0));
+    __m256i vFixed = _mm256_add_epi32(
+        _mm256_set1_epi32(v), _mm256_set_epi32(7 * dv, 6 * dv, 5 * dv, 4 * dv, 3 * dv, 2 * dv, dv, 0));
+    const auto* taps = reinterpret_cast<const int*>(pixels);
+    for (; count >= 8; count -= 8, dst += 8, u += 8 * du, v += 8 * dv,
+                       uFixed = _mm256_add_epi32(uFixed, uStep8), vFixed = _mm256_add_epi32(vFixed, vStep8)) {
         const int iu = u >> FIXED_BITS, iv = v >> FIXED_BITS;
         const int ivEnd = (v + 7 * dv) >> FIXED_BITS;
-        const __m256i uFixed = _mm256_add_epi32(_mm256_set1_epi32(u), uSteps);
-        const __m256i vFixed = _mm256_add_epi32(_mm256_set1_epi32(v), vSteps);
         if (((u + 7 * du) >> FIXED_BITS) - iu != 7 || ivEnd - iv > 1 || iv - ivEnd > 1) {
-            if (!w.gather) {
+            if (!gather) {
                 RunNarrow(w, dst, 8, u, v);
                 continue;
             }
@@ -519,25 +525,25 @@ WIDE void RunWide(const Walk& w, std::uint32_t* dst, int count, std::int32_t u, 
             const __m256i at =
                 _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(vFixed, FIXED_BITS), stride32),
                                  _mm256_srai_epi32(uFixed, FIXED_BITS));
-            const __m256i a = _mm256_i32gather_epi32(pixels, at, 4);
-            const __m256i b = _mm256_i32gather_epi32(pixels + 1, at, 4);
-            const __m256i c = _mm256_i32gather_epi32(pixels + source.stride, at, 4);
-            const __m256i d = _mm256_i32gather_epi32(pixels + source.stride + 1, at, 4);
+            const __m256i a = _mm256_i32gather_epi32(taps, at, 4);
+            const __m256i b = _mm256_i32gather_epi32(taps + 1, at, 4);
+            const __m256i c = _mm256_i32gather_epi32(taps + stride, at, 4);
+            const __m256i d = _mm256_i32gather_epi32(taps + stride + 1, at, 4);
             const __m256i any = _mm256_or_si256(_mm256_or_si256(a, b), _mm256_or_si256(c, d));
             if (_mm256_testz_si256(any, any)) continue;
-            PaintWide(dst, a, b, c, d, uFixed, vFixed, w.fade, alpha16);
+            PaintWide(dst, a, b, c, d, uFixed, vFixed, fade, alpha16);
             continue;
         }
-        const std::uint32_t* r0 = source.pixels + static_cast<std::ptrdiff_t>(iv) * source.stride + iu;
-        const std::uint32_t* r1 = r0 + source.stride;
+        const std::uint32_t* r0 = pixels + static_cast<std::ptrdiff_t>(iv) * stride + iu;
+        const std::uint32_t* r1 = r0 + stride;
         __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r0));
         __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r0 + 1));
         __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r1));
         __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r1 + 1));
         if (ivEnd != iv) {
-            const std::ptrdiff_t step = ivEnd > iv ? source.stride : -source.stride;
-            const __m256i rows = _mm256_srai_epi32(vFixed, FIXED_BITS);
-            const __m256i stay = _mm256_cmpeq_epi32(rows, _mm256_set1_epi32(iv));
+            const std::ptrdiff_t step = ivEnd > iv ? stride : -stride;
+            const __m256i stay =
+                _mm256_cmpeq_epi32(_mm256_srai_epi32(vFixed, FIXED_BITS), _mm256_set1_epi32(iv));
             a = PickWide(stay, a, r0 + step);
             b = PickWide(stay, b, r0 + step + 1);
             c = PickWide(stay, c, r1 + step);
@@ -545,7 +551,7 @@ WIDE void RunWide(const Walk& w, std::uint32_t* dst, int count, std::int32_t u, 
         }
         const __m256i any = _mm256_or_si256(_mm256_or_si256(a, b), _mm256_or_si256(c, d));
         if (_mm256_testz_si256(any, any)) continue;
-        PaintWide(dst, a, b, c, d, uFixed, vFixed, w.fade, alpha16);
+        PaintWide(dst, a, b, c, d, uFixed, vFixed, fade, alpha16);
     }
     if (count > 0) RunNarrow(w, dst, count, u, v);
 }
