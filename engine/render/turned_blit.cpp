@@ -43,6 +43,17 @@ constexpr int CHUNK = 16;
 constexpr int FIXED_BITS = 16;
 constexpr double FIXED_ONE = 65536.0;
 
+// std::lround, which is a library call, for the values a row starts from (well within 32 bits):
+// the truncation and the remainder are exact in double, so the rounding is lround's to the bit.
+std::int32_t RoundHalfAway(double x) {
+    if (!(std::fabs(x) < 0x1p62)) return static_cast<std::int32_t>(std::lround(x));  // a stray far one
+    auto i = static_cast<std::int64_t>(x);
+    const double rest = x - static_cast<double>(i);
+    if (rest >= 0.5) ++i;
+    if (rest <= -0.5) --i;
+    return static_cast<std::int32_t>(i);
+}
+
 int Weight(std::int32_t fixed) {
     return (fixed >> (FIXED_BITS - WEIGHT_BITS)) & (WEIGHT_ONE - 1);
 }
@@ -624,7 +635,7 @@ bool BlitTurned(std::uint32_t* frame, int frameStride, const PixelRect& clip, co
 
         std::uint32_t* row = frame + static_cast<std::ptrdiff_t>(y) * frameStride + clip.x0;
         const auto fixedAt = [&](double a0, double d, int k) {
-            return static_cast<std::int32_t>(std::lround((a0 + d * k) * FIXED_ONE));
+            return RoundHalfAway((a0 + d * k) * FIXED_ONE);
         };
         // Edges: taps outside the picture read as transparent. A few pixels a row, so one at a
         // time on every path.
