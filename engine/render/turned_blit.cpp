@@ -522,6 +522,9 @@ WIDE void RunWide(const Walk& w, std::uint32_t* dst, int count, std::int32_t u, 
     __m256i vFixed = _mm256_add_epi32(
         _mm256_set1_epi32(v), _mm256_set_epi32(7 * dv, 6 * dv, 5 * dv, 4 * dv, 3 * dv, 2 * dv, dv, 0));
     const auto* taps = reinterpret_cast<const int*>(pixels);
+    // A picture turned a quarter one way at its own size steps one source row a pixel.
+    const bool quarterTurn = du == 0 && dv == (1 << FIXED_BITS);
+    const __m256i rowsDown = _mm256_mullo_epi32(stride32, _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
     for (; count >= 8; count -= 8, dst += 8, u += 8 * du, v += 8 * dv,
                        uFixed = _mm256_add_epi32(uFixed, uStep8), vFixed = _mm256_add_epi32(vFixed, vStep8)) {
         const int iu = u >> FIXED_BITS, iv = v >> FIXED_BITS;
@@ -533,13 +536,27 @@ WIDE void RunWide(const Walk& w, std::uint32_t* dst, int count, std::int32_t u, 
             }
             // Eight pixels that do not read one run of neighbours (a strong turn or scale, a
             // quarter turn): each fetches its own four taps.
-            const __m256i at =
-                _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(vFixed, FIXED_BITS), stride32),
-                                 _mm256_srai_epi32(uFixed, FIXED_BITS));
-            const __m256i a = _mm256_i32gather_epi32(taps, at, 4);
-            const __m256i b = _mm256_i32gather_epi32(taps + 1, at, 4);
-            const __m256i c = _mm256_i32gather_epi32(taps + stride, at, 4);
-            const __m256i d = _mm256_i32gather_epi32(taps + stride + 1, at, 4);
+            __m256i a, b, c, d;
+            if (quarterTurn) {
+                // One column pair, a row down a pixel: a pixel's lower taps are the next one's
+                // upper taps.
+                const int* column = taps + static_cast<std::ptrdiff_t>(iv) * stride + iu;
+                a = _mm256_i32gather_epi32(column, rowsDown, 4);
+                b = _mm256_i32gather_epi32(column + 1, rowsDown, 4);
+                const __m256i next = _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 7);
+                c = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(a, next),
+                                       _mm256_set1_epi32(column[8 * stride]), 0x80);
+                d = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(b, next),
+                                       _mm256_set1_epi32(column[8 * stride + 1]), 0x80);
+            } else {
+                const __m256i at =
+                    _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(vFixed, FIXED_BITS), stride32),
+                                     _mm256_srai_epi32(uFixed, FIXED_BITS));
+                a = _mm256_i32gather_epi32(taps, at, 4);
+                b = _mm256_i32gather_epi32(taps + 1, at, 4);
+                c = _mm256_i32gather_epi32(taps + stride, at, 4);
+                d = _mm256_i32gather_epi32(taps + stride + 1, at, 4);
+            }
             const __m256i any = _mm256_or_si256(_mm256_or_si256(a, b), _mm256_or_si256(c, d));
             if (_mm256_testz_si256(any, any)) continue;
             PaintWide(dst, a, b, c, d, uFixed, vFixed, fade, alpha16);
