@@ -29,6 +29,9 @@ InkLayer& InkLayer::operator=(InkLayer&& other) noexcept {
     _styleVersion = other._styleVersion;
     _alpha = other._alpha;
     _bounds = std::exchange(other._bounds, PixelRect{});
+    _tilesX = other._tilesX;
+    _inkTiles = std::move(other._inkTiles);
+    other._inkTiles.clear();
     return *this;
 }
 
@@ -39,6 +42,22 @@ void InkLayer::Release() {
     _surface = nullptr;
     _drawnCount = 0;
     _bounds = {};
+    _inkTiles.clear();
+}
+
+void InkLayer::ClearInk() {
+    _tilesX = (_width + INK_TILE - 1) / INK_TILE;
+    _inkTiles.assign(
+        static_cast<std::size_t>(_tilesX) * static_cast<std::size_t>((_height + INK_TILE - 1) / INK_TILE), 0);
+}
+
+void InkLayer::MarkInk(const PixelRect& r) {
+    if (r.IsEmpty() || _inkTiles.empty()) return;
+    const int rows = static_cast<int>(_inkTiles.size()) / _tilesX;
+    const int tx0 = std::max(0, r.x0 / INK_TILE), tx1 = std::min(_tilesX - 1, (r.x1 - 1) / INK_TILE);
+    const int ty0 = std::max(0, r.y0 / INK_TILE), ty1 = std::min(rows - 1, (r.y1 - 1) / INK_TILE);
+    for (int ty = ty0; ty <= ty1; ++ty)
+        for (int tx = tx0; tx <= tx1; ++tx) _inkTiles[static_cast<std::size_t>(ty) * _tilesX + tx] = 1;
 }
 
 void InkLayer::Sync(LineRenderer& line, const cairo_matrix_t& worldToDevice, int width, int height,
@@ -63,6 +82,7 @@ void InkLayer::Sync(LineRenderer& line, const cairo_matrix_t& worldToDevice, int
         _cr = cairo_create(_surface);
         _width = width;
         _height = height;
+        ClearInk();
         redraw = true;
     }
     _alpha = line.GetColor().a;
@@ -73,6 +93,7 @@ void InkLayer::Sync(LineRenderer& line, const cairo_matrix_t& worldToDevice, int
         cairo_paint(_cr);
         cairo_restore(_cr);
         _bounds = {};
+        ClearInk();
         _matrix = worldToDevice;
         _styleVersion = line.StyleVersion();
         _drawnCount = 0;
@@ -124,19 +145,45 @@ void InkLayer::DrawSegments(const LineRenderer& line, int from, Damage& damage) 
     const PixelRect changed =
         PixelRect::Around(minX, minY, maxX, maxY, reach).Intersect({0, 0, _width, _height});
     _bounds = _bounds.Union(changed);
+    MarkInk(changed);
     damage.Add(changed);
 }
 
 void InkLayer::Composite(cairo_t* cr) const {
     if (!_surface || _bounds.IsEmpty()) return;
+    // The inked tiles within the clip and the bounds, a run of them a rectangle. Outside them the
+    // layer is transparent, which OVER leaves as it was.
+    double cx0, cy0, cx1, cy1;
+    cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
+    const PixelRect area =
+        _bounds.Intersect(PixelRect::Around(cx0, cy0, cx1, cy1, 0)).Intersect({0, 0, _width, _height});
+    if (area.IsEmpty() || _inkTiles.empty()) return;
     cairo_save(cr);
-    cairo_set_source_surface(cr, _surface, 0, 0);
-    cairo_rectangle(cr, _bounds.x0, _bounds.y0, _bounds.x1 - _bounds.x0, _bounds.y1 - _bounds.y0);
-    if (_alpha >= 1) {
-        cairo_fill(cr);
-    } else {
-        cairo_clip(cr);
-        cairo_paint_with_alpha(cr, _alpha);
+    cairo_new_path(cr);
+    bool any = false;
+    for (int ty = area.y0 / INK_TILE; ty <= (area.y1 - 1) / INK_TILE; ++ty) {
+        const std::uint8_t* row = _inkTiles.data() + static_cast<std::size_t>(ty) * _tilesX;
+        const int y0 = std::max(area.y0, ty * INK_TILE), y1 = std::min(area.y1, (ty + 1) * INK_TILE);
+        for (int tx = area.x0 / INK_TILE, last = (area.x1 - 1) / INK_TILE; tx <= last;) {
+            if (!row[tx]) {
+                ++tx;
+                continue;
+            }
+            const int from = tx;
+            while (tx <= last && row[tx]) ++tx;
+            const int x0 = std::max(area.x0, from * INK_TILE), x1 = std::min(area.x1, tx * INK_TILE);
+            cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+            any = true;
+        }
+    }
+    if (any) {
+        cairo_set_source_surface(cr, _surface, 0, 0);
+        if (_alpha >= 1) {
+            cairo_fill(cr);
+        } else {
+            cairo_clip(cr);
+            cairo_paint_with_alpha(cr, _alpha);
+        }
     }
     cairo_restore(cr);
 }

@@ -6,6 +6,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/render/damage.h"
 #include "engine/render/line_renderer.h"
@@ -40,6 +41,12 @@ public:
 
 private:
     void DrawSegments(const LineRenderer& line, int from, Damage& damage);
+    void MarkInk(const PixelRect& r);
+    void ClearInk();
+
+    // Tiles of INK_TILE pixels a side that ink was drawn into: a stroke is thin, and the frame
+    // composites only these, not the whole of its bounds, where a damaged rectangle meets it.
+    static constexpr int INK_TILE = 32;
 
     cairo_surface_t* _surface = nullptr;
     cairo_t* _cr = nullptr;
@@ -49,6 +56,8 @@ private:
     std::uint64_t _styleVersion = 0;
     float _alpha = 1;
     PixelRect _bounds;
+    int _tilesX = 0;
+    std::vector<std::uint8_t> _inkTiles;
     int _segmentsDrawn = 0;
 };
 

@@ -135,12 +135,25 @@ void ParticleSystem::Draw(cairo_t* cr, const cairo_matrix_t& worldToDevice) cons
     if (_alive == 0) return;
     cairo_save(cr);
     cairo_set_matrix(cr, &worldToDevice);
+    // The frame is drawn in damaged rectangles, each painting every item that touches it: a
+    // particle wholly outside this one's clip would cost its path and a clipped fill for nothing.
+    double clipX0, clipY0, clipX1, clipY1;
+    cairo_clip_extents(cr, &clipX0, &clipY0, &clipX1, &clipY1);
+    // Two device pixels in world units, over the antialiased fringe.
+    double mx = 2, my = 0, nx = 0, ny = 2;
+    cairo_device_to_user_distance(cr, &mx, &my);
+    cairo_device_to_user_distance(cr, &nx, &ny);
+    const double margin = std::max(std::hypot(mx, my), std::hypot(nx, ny));
     for (int i = 0; i < _alive; ++i) {
         const Particle& p = _particles[static_cast<std::size_t>(i)];
         const float t = p.age / p.life;
         const float size = _def.sizeStart + (_def.sizeEnd - _def.sizeStart) * t;
         const float alpha = p.color.a * (1 + (_def.alphaEnd - 1) * t);
         if (size <= 0 || alpha <= 0) continue;
+        // Every shape, turned any way, stays within 0.71 of its size from its centre.
+        const double reach = 0.75 * size + margin;
+        if (p.x + reach < clipX0 || p.x - reach > clipX1 || p.y + reach < clipY0 || p.y - reach > clipY1)
+            continue;
         switch (_def.shape) {
             case ParticleShape::Circle:
                 cairo_set_source_rgba(cr, p.color.r, p.color.g, p.color.b, alpha);

@@ -43,6 +43,17 @@ constexpr int CHUNK = 16;
 constexpr int FIXED_BITS = 16;
 constexpr double FIXED_ONE = 65536.0;
 
+// std::lround, which is a library call, for the values a row starts from (well within 32 bits):
+// the truncation and the remainder are exact in double, so the rounding is lround's to the bit.
+std::int32_t RoundHalfAway(double x) {
+    if (!(std::fabs(x) < 0x1p62)) return static_cast<std::int32_t>(std::lround(x));  // a stray far one
+    auto i = static_cast<std::int64_t>(x);
+    const double rest = x - static_cast<double>(i);
+    if (rest >= 0.5) ++i;
+    if (rest <= -0.5) --i;
+    return static_cast<std::int32_t>(i);
+}
+
 int Weight(std::int32_t fixed) {
     return (fixed >> (FIXED_BITS - WEIGHT_BITS)) & (WEIGHT_ONE - 1);
 }
@@ -271,6 +282,7 @@ struct Walk {
     std::int32_t du = 0, dv = 0;  // fixed-point steps of the source point per frame pixel
     int alpha = 255;
     bool fade = false;
+    bool gather = false;  // every tap's index fits the 32 bits a gather takes
 #if defined(__SSE2__)
     __m128i alpha16 = _mm_setzero_si128(), uSteps = _mm_setzero_si128(), vSteps = _mm_setzero_si128();
 #elif defined(TURNED_BLIT_NARROW)
@@ -424,13 +436,15 @@ void RunNarrow(const Walk& w, std::uint32_t* dst, int count, std::int32_t u, std
 #if defined(TURNED_BLIT_WIDE)
 
 // The same eight pixels at a time, for processors with 256-bit integer steps. Lanes keep the
-// narrow path's layout within each 128-bit half, so the arithmetic is the narrow path's.
+// narrow path's layout within each 128-bit half, so the arithmetic is the narrow path's; only the
+// steps that reach it differ (see MixWide).
 #define WIDE __attribute__((target("avx2")))
 
-WIDE inline __m256i MixWide(__m256i p, __m256i q, __m256i weight) {
-    const __m256i product = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(q, p), weight),
-                                             _mm256_set1_epi16(WEIGHT_ONE / 2));
-    return _mm256_add_epi16(p, _mm256_srai_epi16(product, WEIGHT_BITS));
+// p + (((q - p) * w + 64) >> 7), with the weight given as w << 8: a rounding high multiply,
+// (d * (w << 8) + (1 << 14)) >> 15, is exactly (d * w + 64) >> 7 for any d, and costs one step
+// where the multiply, add and shift cost three.
+WIDE inline __m256i MixWide(__m256i p, __m256i q, __m256i weight8) {
+    return _mm256_add_epi16(p, _mm256_mulhrs_epi16(_mm256_sub_epi16(q, p), weight8));
 }
 
 WIDE inline __m256i Scale255Wide(__m256i x, __m256i a) {
@@ -438,13 +452,18 @@ WIDE inline __m256i Scale255Wide(__m256i x, __m256i a) {
     return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
 }
 
+// The weights of eight pixels' fixed coordinates, as w << 8 repeated over each pixel's four
+// channels: pixels (0, 1, 4, 5) for the low unpack, (2, 3, 6, 7) for the high one.
 WIDE inline void SpreadWide(__m256i fixed, __m256i& lo, __m256i& hi) {
-    __m256i w = _mm256_and_si256(_mm256_srli_epi32(fixed, FIXED_BITS - WEIGHT_BITS),
-                                 _mm256_set1_epi32(WEIGHT_ONE - 1));
-    w = _mm256_packs_epi32(w, w);
-    w = _mm256_unpacklo_epi16(w, w);
-    lo = _mm256_unpacklo_epi32(w, w);
-    hi = _mm256_unpackhi_epi32(w, w);
+    constexpr int MASK = (WEIGHT_ONE - 1) << (FIXED_BITS - WEIGHT_BITS);
+    static_assert(FIXED_BITS - WEIGHT_BITS == 9, "the weight lands in the high byte after one shift");
+    const __m256i w = _mm256_srli_epi32(_mm256_and_si256(fixed, _mm256_set1_epi32(MASK)), 1);
+    const __m256i loPick = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 0, 1, 0, 1, 0, 1,
+                                            0, 1, 4, 5, 4, 5, 4, 5, 4, 5);
+    const __m256i hiPick = _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13, 8, 9, 8,
+                                            9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13);
+    lo = _mm256_shuffle_epi8(w, loPick);
+    hi = _mm256_shuffle_epi8(w, hiPick);
 }
 
 WIDE inline __m256i OverPartWide(__m256i s, __m256i d) {
@@ -457,31 +476,102 @@ WIDE inline __m256i PickWide(__m256i stay, __m256i keep, const std::uint32_t* ot
     return _mm256_blendv_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(other)), keep, stay);
 }
 
-WIDE void RunWide(const Walk& w, std::uint32_t* dst, int count, std::int32_t u, std::int32_t v) {
-    const TurnedSource& source = w.source;
-    const std::int32_t du = w.du, dv = w.dv;
+// Eight pixels from their taps (top-left a, top-right b, bottom-left c, bottom-right d) and
+// fixed coordinates, OVER the frame's.
+WIDE __attribute__((always_inline)) inline void PaintWide(std::uint32_t* dst, __m256i a, __m256i b, __m256i c,
+                                                          __m256i d, __m256i uFixed, __m256i vFixed,
+                                                          bool fade, __m256i alpha16) {
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i uSteps = _mm256_set_epi32(7 * du, 6 * du, 5 * du, 4 * du, 3 * du, 2 * du, du, 0);
-    const __m256i vSteps = _mm256_set_epi32(7 * dv, 6 * dv, 5 * dv, 4 * dv, 3 * dv, 2 * dv, dv, 0);
+    __m256i wxLo, wxHi, wyLo, wyHi;
+    SpreadWide(uFixed, wxLo, wxHi);
+    SpreadWide(vFixed, wyLo, wyHi);
+    __m256i lo = MixWide(MixWide(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), wxLo),
+                         MixWide(_mm256_unpacklo_epi8(c, zero), _mm256_unpacklo_epi8(d, zero), wxLo), wyLo);
+    __m256i hi = MixWide(MixWide(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero), wxHi),
+                         MixWide(_mm256_unpackhi_epi8(c, zero), _mm256_unpackhi_epi8(d, zero), wxHi), wyHi);
+    if (fade) {
+        lo = Scale255Wide(lo, alpha16);
+        hi = Scale255Wide(hi, alpha16);
+    }
+    const __m256i out = _mm256_packus_epi16(lo, hi);
+    if (_mm256_testz_si256(out, out)) return;
+    // Every alpha byte 255: the pixels hide what is under them.
+    if (_mm256_testc_si256(out, _mm256_set1_epi32(static_cast<int>(0xff000000u)))) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), out);
+        return;
+    }
+    const __m256i under = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst));
+    const __m256i kept =
+        _mm256_packus_epi16(OverPartWide(_mm256_unpacklo_epi8(out, zero), _mm256_unpacklo_epi8(under, zero)),
+                            OverPartWide(_mm256_unpackhi_epi8(out, zero), _mm256_unpackhi_epi8(under, zero)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm256_adds_epu8(out, kept));
+}
+
+WIDE void RunWide(const Walk& w, std::uint32_t* dst, int count, std::int32_t u, std::int32_t v) {
+    // Locals, not the walk's fields: the frame's pixels may alias them as far as the compiler
+    // knows, and it would load them again after every store.
+    const std::uint32_t* const pixels = w.source.pixels;
+    const std::ptrdiff_t stride = w.source.stride;
+    const bool fade = w.fade, gather = w.gather;
+    const std::int32_t du = w.du, dv = w.dv;
     const __m256i alpha16 = _mm256_set1_epi16(static_cast<short>(w.alpha));
-    for (; count >= 8; count -= 8, dst += 8, u += 8 * du, v += 8 * dv) {
+    const __m256i stride32 = _mm256_set1_epi32(w.source.stride);
+    const __m256i uStep8 = _mm256_set1_epi32(8 * du), vStep8 = _mm256_set1_epi32(8 * dv);
+    __m256i uFixed = _mm256_add_epi32(
+        _mm256_set1_epi32(u), _mm256_set_epi32(7 * du, 6 * du, 5 * du, 4 * du, 3 * du, 2 * du, du, 0));
+    __m256i vFixed = _mm256_add_epi32(
+        _mm256_set1_epi32(v), _mm256_set_epi32(7 * dv, 6 * dv, 5 * dv, 4 * dv, 3 * dv, 2 * dv, dv, 0));
+    const auto* taps = reinterpret_cast<const int*>(pixels);
+    // A picture turned a quarter one way at its own size steps one source row a pixel.
+    const bool quarterTurn = du == 0 && dv == (1 << FIXED_BITS);
+    const __m256i rowsDown = _mm256_mullo_epi32(stride32, _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    for (; count >= 8; count -= 8, dst += 8, u += 8 * du, v += 8 * dv,
+                       uFixed = _mm256_add_epi32(uFixed, uStep8), vFixed = _mm256_add_epi32(vFixed, vStep8)) {
         const int iu = u >> FIXED_BITS, iv = v >> FIXED_BITS;
         const int ivEnd = (v + 7 * dv) >> FIXED_BITS;
         if (((u + 7 * du) >> FIXED_BITS) - iu != 7 || ivEnd - iv > 1 || iv - ivEnd > 1) {
-            RunNarrow(w, dst, 8, u, v);
+            if (!gather) {
+                RunNarrow(w, dst, 8, u, v);
+                continue;
+            }
+            // Eight pixels that do not read one run of neighbours (a strong turn or scale, a
+            // quarter turn): each fetches its own four taps.
+            __m256i a, b, c, d;
+            if (quarterTurn) {
+                // One column pair, a row down a pixel: a pixel's lower taps are the next one's
+                // upper taps.
+                const int* column = taps + static_cast<std::ptrdiff_t>(iv) * stride + iu;
+                a = _mm256_i32gather_epi32(column, rowsDown, 4);
+                b = _mm256_i32gather_epi32(column + 1, rowsDown, 4);
+                const __m256i next = _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 7);
+                c = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(a, next),
+                                       _mm256_set1_epi32(column[8 * stride]), 0x80);
+                d = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(b, next),
+                                       _mm256_set1_epi32(column[8 * stride + 1]), 0x80);
+            } else {
+                const __m256i at =
+                    _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(vFixed, FIXED_BITS), stride32),
+                                     _mm256_srai_epi32(uFixed, FIXED_BITS));
+                a = _mm256_i32gather_epi32(taps, at, 4);
+                b = _mm256_i32gather_epi32(taps + 1, at, 4);
+                c = _mm256_i32gather_epi32(taps + stride, at, 4);
+                d = _mm256_i32gather_epi32(taps + stride + 1, at, 4);
+            }
+            const __m256i any = _mm256_or_si256(_mm256_or_si256(a, b), _mm256_or_si256(c, d));
+            if (_mm256_testz_si256(any, any)) continue;
+            PaintWide(dst, a, b, c, d, uFixed, vFixed, fade, alpha16);
             continue;
         }
-        const std::uint32_t* r0 = source.pixels + static_cast<std::ptrdiff_t>(iv) * source.stride + iu;
-        const std::uint32_t* r1 = r0 + source.stride;
+        const std::uint32_t* r0 = pixels + static_cast<std::ptrdiff_t>(iv) * stride + iu;
+        const std::uint32_t* r1 = r0 + stride;
         __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r0));
         __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r0 + 1));
         __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r1));
         __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r1 + 1));
         if (ivEnd != iv) {
-            const std::ptrdiff_t step = ivEnd > iv ? source.stride : -source.stride;
-            const __m256i rows =
-                _mm256_srai_epi32(_mm256_add_epi32(_mm256_set1_epi32(v), vSteps), FIXED_BITS);
-            const __m256i stay = _mm256_cmpeq_epi32(rows, _mm256_set1_epi32(iv));
+            const std::ptrdiff_t step = ivEnd > iv ? stride : -stride;
+            const __m256i stay =
+                _mm256_cmpeq_epi32(_mm256_srai_epi32(vFixed, FIXED_BITS), _mm256_set1_epi32(iv));
             a = PickWide(stay, a, r0 + step);
             b = PickWide(stay, b, r0 + step + 1);
             c = PickWide(stay, c, r1 + step);
@@ -489,31 +579,7 @@ WIDE void RunWide(const Walk& w, std::uint32_t* dst, int count, std::int32_t u, 
         }
         const __m256i any = _mm256_or_si256(_mm256_or_si256(a, b), _mm256_or_si256(c, d));
         if (_mm256_testz_si256(any, any)) continue;
-        __m256i wxLo, wxHi, wyLo, wyHi;
-        SpreadWide(_mm256_add_epi32(_mm256_set1_epi32(u), uSteps), wxLo, wxHi);
-        SpreadWide(_mm256_add_epi32(_mm256_set1_epi32(v), vSteps), wyLo, wyHi);
-        __m256i lo =
-            MixWide(MixWide(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), wxLo),
-                    MixWide(_mm256_unpacklo_epi8(c, zero), _mm256_unpacklo_epi8(d, zero), wxLo), wyLo);
-        __m256i hi =
-            MixWide(MixWide(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero), wxHi),
-                    MixWide(_mm256_unpackhi_epi8(c, zero), _mm256_unpackhi_epi8(d, zero), wxHi), wyHi);
-        if (w.fade) {
-            lo = Scale255Wide(lo, alpha16);
-            hi = Scale255Wide(hi, alpha16);
-        }
-        const __m256i out = _mm256_packus_epi16(lo, hi);
-        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(out, zero)) == -1) continue;
-        const __m256i opaque = _mm256_cmpeq_epi32(_mm256_srli_epi32(out, 24), _mm256_set1_epi32(255));
-        if (_mm256_movemask_epi8(opaque) == -1) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), out);
-            continue;
-        }
-        const __m256i under = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst));
-        const __m256i kept = _mm256_packus_epi16(
-            OverPartWide(_mm256_unpacklo_epi8(out, zero), _mm256_unpacklo_epi8(under, zero)),
-            OverPartWide(_mm256_unpackhi_epi8(out, zero), _mm256_unpackhi_epi8(under, zero)));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm256_adds_epu8(out, kept));
+        PaintWide(dst, a, b, c, d, uFixed, vFixed, fade, alpha16);
     }
     if (count > 0) RunNarrow(w, dst, count, u, v);
 }
@@ -547,6 +613,8 @@ bool BlitTurned(std::uint32_t* frame, int frameStride, const PixelRect& clip, co
     walk.dv = dv;
     walk.alpha = alpha;
     walk.fade = alpha < 255;
+    walk.gather =
+        (static_cast<std::int64_t>(source.height) + 1) * source.stride < (std::int64_t{1} << 31) / 4;
 #if defined(__SSE2__)
     walk.alpha16 = _mm_set1_epi16(static_cast<short>(alpha));
     walk.uSteps = _mm_set_epi32(3 * du, 2 * du, du, 0);
@@ -584,7 +652,7 @@ bool BlitTurned(std::uint32_t* frame, int frameStride, const PixelRect& clip, co
 
         std::uint32_t* row = frame + static_cast<std::ptrdiff_t>(y) * frameStride + clip.x0;
         const auto fixedAt = [&](double a0, double d, int k) {
-            return static_cast<std::int32_t>(std::lround((a0 + d * k) * FIXED_ONE));
+            return RoundHalfAway((a0 + d * k) * FIXED_ONE);
         };
         // Edges: taps outside the picture read as transparent. A few pixels a row, so one at a
         // time on every path.
@@ -606,32 +674,54 @@ bool BlitTurned(std::uint32_t* frame, int frameStride, const PixelRect& clip, co
             run(walk, row + inFrom, inTo - inFrom, u, v);
             continue;
         }
-        // Runs of chunks with content go to the painter in one piece.
-        const bool nearUnit = std::abs(du) < (1 << FIXED_BITS) && std::abs(dv) < (1 << FIXED_BITS);
-        const std::uint8_t* quads = content->Quads();
-        const std::ptrdiff_t tilesX = content->TilesX();
-        int runFrom = inFrom;
-        std::int32_t runU = u, runV = v;
-        for (int k = inFrom; k < inTo;) {
-            const int count = std::min(CHUNK, inTo - k);
-            const std::int32_t uEnd = u + (count - 1) * du, vEnd = v + (count - 1) * dv;
-            // Under a texel a pixel, a chunk's taps stay within two tiles each way, all inside
-            // the picture: one look-up.
-            const bool has =
-                nearUnit ? quads[static_cast<std::ptrdiff_t>(std::min(v, vEnd) >> TILE_SHIFT) * tilesX +
-                                 (std::min(u, uEnd) >> TILE_SHIFT)] != 0
-                         : ChunkHasContent(*content, u, uEnd, v, vEnd);
-            if (!has && k > runFrom) run(walk, row + runFrom, k - runFrom, runU, runV);
-            k += count;
-            u += count * du;
-            v += count * dv;
-            if (!has) {
-                runFrom = k;
-                runU = u;
-                runV = v;
+        // Runs of chunks with content go to the painter in one piece. Chunk c holds the pixels
+        // from inFrom + c * CHUNK on; the last may be short.
+        const int chunks = (inTo - inFrom + CHUNK - 1) / CHUNK;
+        int runFrom = 0, runTo = 0;
+        const auto paint = [&] {
+            if (runTo <= runFrom) return;
+            const int from = inFrom + runFrom * CHUNK, to = std::min(inTo, inFrom + runTo * CHUNK);
+            run(walk, row + from, to - from, u + (from - inFrom) * du, v + (from - inFrom) * dv);
+        };
+        const auto add = [&](int from, int to) {
+            if (from != runTo) {
+                paint();
+                runFrom = from;
+            }
+            runTo = to;
+        };
+        // The exact test, for the last chunk and for steps over a texel a pixel.
+        const auto chunkHas = [&](int c) {
+            const int k = inFrom + c * CHUNK, count = std::min(CHUNK, inTo - k);
+            const std::int32_t ua = u + (k - inFrom) * du, va = v + (k - inFrom) * dv;
+            return ChunkHasContent(*content, ua, ua + (count - 1) * du, va, va + (count - 1) * dv);
+        };
+        int whole = 0;
+        if (std::abs(du) < (1 << FIXED_BITS) && std::abs(dv) < (1 << FIXED_BITS)) {
+            // Under a texel a pixel, a whole chunk's taps stay within two tiles each way, all
+            // inside the picture: one look-up at the chunk's smallest u and v, which lie at its
+            // first pixel or its last.
+            whole = (inTo - inFrom) / CHUNK;
+            const std::uint8_t* quads = content->Quads();
+            const std::ptrdiff_t tilesX = content->TilesX();
+            std::int32_t um = u + (du < 0 ? (CHUNK - 1) * du : 0), vm = v + (dv < 0 ? (CHUNK - 1) * dv : 0);
+            const std::int32_t su = CHUNK * du, sv = CHUNK * dv;
+            const auto has = [&] {
+                return quads[static_cast<std::ptrdiff_t>(vm >> TILE_SHIFT) * tilesX + (um >> TILE_SHIFT)] !=
+                       0;
+            };
+            for (int c = 0; c < whole;) {
+                for (; c < whole && !has(); ++c, um += su, vm += sv) {
+                }
+                const int from = c;
+                for (; c < whole && has(); ++c, um += su, vm += sv) {
+                }
+                if (c > from) add(from, c);
             }
         }
-        if (inTo > runFrom) run(walk, row + runFrom, inTo - runFrom, runU, runV);
+        for (int c = whole; c < chunks; ++c)
+            if (chunkHas(c)) add(c, c + 1);
+        paint();
     }
     return true;
 }

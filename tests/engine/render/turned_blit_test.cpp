@@ -238,6 +238,44 @@ TEST(TurnedBlit, EveryPathPaintsTheBytesOfTheGoldenDrawnOnX86) {
     cairo_surface_destroy(bare);
 }
 
+// A picture turned a quarter either way at its own size walks a source column a pixel at a time,
+// which the wide steps fetch in their own way; placed off the pixel grid so that every weight counts.
+TEST(TurnedBlit, EveryPathPaintsTheSameBytesForAQuarterTurnEitherWay) {
+    constexpr int PW = 96, PH = 80, FW = 120, FH = 130;
+    constexpr std::uint32_t GROUND = 0xff204060u;
+    const std::vector<std::uint32_t> picture = IntegerPicture(PW, PH);
+    cairo_surface_t* bare = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(picture.data())), CAIRO_FORMAT_ARGB32, PW,
+        PH, PW * 4);
+    const ContentMap content(bare);
+    const PixelRect clip{3, 2, FW - 1, FH - 3};
+    for (const double turn : {1.0, -1.0}) {
+        for (const ContentMap* map : {static_cast<const ContentMap*>(nullptr), &content}) {
+            for (const int alpha : {255, 200}) {
+                SCOPED_TRACE(turn > 0 ? "turned one way" : "turned the other way");
+                SCOPED_TRACE(map ? "skipping empty tiles" : "every tile");
+                SCOPED_TRACE(alpha);
+                // The picture's centre near the frame's, a third and a fifth of a pixel off.
+                cairo_matrix_t toSource;
+                cairo_matrix_init(&toSource, 0, -turn, turn, 0, PW / 2.0 - turn * FH / 2.0 + 0.33,
+                                  PH / 2.0 + turn * FW / 2.0 + 0.2);
+                const TurnedSource source{
+                    .pixels = picture.data(), .width = PW, .height = PH, .stride = PW, .content = map};
+                std::vector<std::uint32_t> frames[3];
+                for (int k = 0; k < 3; ++k) {
+                    frames[k].assign(static_cast<std::size_t>(FW) * FH, GROUND);
+                    ASSERT_TRUE(
+                        BlitTurned(frames[k].data(), FW, clip, source, toSource, alpha, ALL_STEPS[k]));
+                }
+                EXPECT_NE(frames[2], std::vector<std::uint32_t>(frames[2].size(), GROUND));
+                EXPECT_EQ(frames[0], frames[2]) << Describe(ALL_STEPS[0]);
+                EXPECT_EQ(frames[1], frames[2]) << Describe(ALL_STEPS[1]);
+            }
+        }
+    }
+    cairo_surface_destroy(bare);
+}
+
 TEST(TurnedBlit, LeavesAPictureShrunkPastItsStepsToCairoAndTouchesNothing) {
     cairo_surface_t* picture = MakePicture(96, 80);
     cairo_surface_t* frame = MakeFrame(40, 40);
