@@ -588,6 +588,44 @@ WIDE void RunWide(const Walk& w, std::uint32_t* dst, int count, std::int32_t u, 
 
 #endif
 
+using RunFn = void (*)(const Walk&, std::uint32_t*, int, std::int32_t, std::int32_t);
+
+// What every painter of a row reads: the picture, the steps per pixel and the fade.
+Walk MakeWalk(const TurnedSource& source, std::int32_t du, std::int32_t dv, int alpha) {
+    Walk walk;
+    walk.source = source;
+    walk.du = du;
+    walk.dv = dv;
+    walk.alpha = alpha;
+    walk.fade = alpha < 255;
+    walk.gather =
+        (static_cast<std::int64_t>(source.height) + 1) * source.stride < (std::int64_t{1} << 31) / 4;
+#if defined(__SSE2__)
+    walk.alpha16 = _mm_set1_epi16(static_cast<short>(alpha));
+    walk.uSteps = _mm_set_epi32(3 * du, 2 * du, du, 0);
+    walk.vSteps = _mm_set_epi32(3 * dv, 2 * dv, dv, 0);
+#elif defined(TURNED_BLIT_NARROW)
+    walk.alpha16 = vdupq_n_u16(static_cast<std::uint16_t>(alpha));
+    const std::int32_t uSteps[4] = {0, du, 2 * du, 3 * du}, vSteps[4] = {0, dv, 2 * dv, 3 * dv};
+    walk.uSteps = vld1q_s32(uSteps);
+    walk.vSteps = vld1q_s32(vSteps);
+#endif
+    return walk;
+}
+
+// The widest painter the processor and the caller allow.
+RunFn PickRun(BlitSteps steps) {
+    RunFn run = &RunScalar;
+#if defined(TURNED_BLIT_NARROW)
+    if (steps != BlitSteps::Scalar) run = &RunNarrow;
+#endif
+#if defined(TURNED_BLIT_WIDE)
+    if (steps == BlitSteps::Widest && __builtin_cpu_supports("avx2")) run = &RunWide;
+#endif
+    (void)steps;
+    return run;
+}
+
 }  // namespace
 
 bool BlitTurned(std::uint32_t* frame, int frameStride, const PixelRect& clip, const TurnedSource& source,
@@ -607,32 +645,8 @@ bool BlitTurned(std::uint32_t* frame, int frameStride, const PixelRect& clip, co
     const std::int32_t du = static_cast<std::int32_t>(std::lround(m.xx * FIXED_ONE));
     const std::int32_t dv = static_cast<std::int32_t>(std::lround(m.yx * FIXED_ONE));
     const ContentMap* content = source.content;
-    Walk walk;
-    walk.source = source;
-    walk.du = du;
-    walk.dv = dv;
-    walk.alpha = alpha;
-    walk.fade = alpha < 255;
-    walk.gather =
-        (static_cast<std::int64_t>(source.height) + 1) * source.stride < (std::int64_t{1} << 31) / 4;
-#if defined(__SSE2__)
-    walk.alpha16 = _mm_set1_epi16(static_cast<short>(alpha));
-    walk.uSteps = _mm_set_epi32(3 * du, 2 * du, du, 0);
-    walk.vSteps = _mm_set_epi32(3 * dv, 2 * dv, dv, 0);
-#elif defined(TURNED_BLIT_NARROW)
-    walk.alpha16 = vdupq_n_u16(static_cast<std::uint16_t>(alpha));
-    const std::int32_t uSteps[4] = {0, du, 2 * du, 3 * du}, vSteps[4] = {0, dv, 2 * dv, 3 * dv};
-    walk.uSteps = vld1q_s32(uSteps);
-    walk.vSteps = vld1q_s32(vSteps);
-#endif
-    auto run = &RunScalar;
-#if defined(TURNED_BLIT_NARROW)
-    if (steps != BlitSteps::Scalar) run = &RunNarrow;
-#endif
-#if defined(TURNED_BLIT_WIDE)
-    if (steps == BlitSteps::Widest && __builtin_cpu_supports("avx2")) run = &RunWide;
-#endif
-    (void)steps;
+    const Walk walk = MakeWalk(source, du, dv, alpha);
+    const RunFn run = PickRun(steps);
     for (int y = clip.y0; y < clip.y1; ++y) {
         // Top-left tap of the first pixel: the pixel centre's source point less half a texel.
         const double py = y + 0.5, px = clip.x0 + 0.5;
