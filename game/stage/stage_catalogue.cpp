@@ -9,7 +9,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <map>
+#include <optional>
+#include <thread>
 #include <sstream>
 
 #include "engine/assets/resources.h"
@@ -134,6 +137,51 @@ engine::Result<StageDefinition> ParseStageDefinition(std::string_view jsonText, 
     }
 }
 
+namespace {
+
+// One catalogue file read on its own: the stage, or why it cannot be one; and, apart, a picture
+// it lacks (a duplicate id is reported before that, which needs the other files).
+struct StageFile {
+    std::optional<StageDefinition> stage;
+    std::string error;
+    std::string pictureError;
+};
+
+constexpr std::size_t MAX_READING_THREADS = 4;
+
+StageFile ReadStageFile(const std::filesystem::path& path, const engine::assets::Resources& resources) {
+    StageFile out;
+    const std::string name = "catalogue/" + path.filename().string();
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto parsed = ParseStageDefinition(text.str(), name);
+    if (!parsed) {
+        out.error = parsed.error();
+        return out;
+    }
+    StageDefinition s = std::move(parsed).value();
+    const std::string stem = path.stem().string();
+    char* end = nullptr;
+    const long fileId = std::strtol(stem.c_str(), &end, 10);
+    if (stem.empty() || *end != '\0' || fileId != s.id) {
+        out.error = engine::Format("{}: id: {} does not match the file name", name, s.id);
+        return out;
+    }
+    for (const std::string& picture :
+         {PathGenerator::GetPathOfMainSpritesBefore(s.id), PathGenerator::GetPathOfMainSpritesAfter(s.id)}) {
+        auto found = resources.Find(picture);
+        if (!found.ok() || !found.value() || found.value()->kind != engine::assets::ResourceKind::Texture) {
+            out.pictureError = engine::Format("{}: id: no picture at {}", name, picture);
+            break;
+        }
+    }
+    out.stage = std::move(s);
+    return out;
+}
+
+}  // namespace
+
 engine::Result<StageCatalogue> LoadStageCatalogue(const std::filesystem::path& contentRoot,
                                                   engine::assets::Resources& resources) {
     namespace fs = std::filesystem;
@@ -146,45 +194,43 @@ engine::Result<StageCatalogue> LoadStageCatalogue(const std::filesystem::path& c
         if (entry.path().extension() == ".json" && entry.is_regular_file(ec)) files.push_back(entry.path());
     std::sort(files.begin(), files.end());
 
+    // Reading and parsing the files is most of a start's work before its first frame, and each
+    // file stands alone: a few threads share them, and the catalogue is put together in file order.
+    std::vector<StageFile> read(files.size());
+    const std::size_t threads =
+        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, MAX_READING_THREADS);
+    const std::size_t share = (files.size() + threads - 1) / threads;
+    std::vector<std::future<void>> readers;
+    for (std::size_t from = 0; from < files.size(); from += share) {
+        const std::size_t to = std::min(files.size(), from + share);
+        readers.push_back(std::async(from == 0 ? std::launch::deferred : std::launch::async,
+                                     [&files, &read, &resources, from, to] {
+                                         for (std::size_t i = from; i < to; ++i)
+                                             read[i] = ReadStageFile(files[i], resources);
+                                     }));
+    }
+    for (auto& reader : readers) reader.get();
+
     StageCatalogue catalogue;
     std::map<std::int32_t, std::string> seen;
-    for (const fs::path& path : files) {
-        const std::string name = "catalogue/" + path.filename().string();
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        auto parsed = ParseStageDefinition(text.str(), name);
-        if (!parsed) {
-            catalogue.errors.push_back(parsed.error());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        StageFile& file = read[i];
+        if (!file.stage) {
+            catalogue.errors.push_back(std::move(file.error));
             continue;
         }
-        StageDefinition s = std::move(parsed).value();
-        const std::string stem = path.stem().string();
-        char* end = nullptr;
-        const long fileId = std::strtol(stem.c_str(), &end, 10);
-        if (stem.empty() || *end != '\0' || fileId != s.id) {
-            catalogue.errors.push_back(engine::Format("{}: id: {} does not match the file name", name, s.id));
-            continue;
-        }
-        if (auto it = seen.find(s.id); it != seen.end()) {
+        const std::string name = "catalogue/" + files[i].filename().string();
+        if (auto it = seen.find(file.stage->id); it != seen.end()) {
             catalogue.errors.push_back(
-                engine::Format("{}: id: {} is already used by {}", name, s.id, it->second));
+                engine::Format("{}: id: {} is already used by {}", name, file.stage->id, it->second));
             continue;
         }
-        bool picturesOk = true;
-        for (const std::string& picture : {PathGenerator::GetPathOfMainSpritesBefore(s.id),
-                                           PathGenerator::GetPathOfMainSpritesAfter(s.id)}) {
-            auto found = resources.Find(picture);
-            if (!found.ok() || !found.value() ||
-                found.value()->kind != engine::assets::ResourceKind::Texture) {
-                catalogue.errors.push_back(engine::Format("{}: id: no picture at {}", name, picture));
-                picturesOk = false;
-                break;
-            }
+        if (!file.pictureError.empty()) {
+            catalogue.errors.push_back(std::move(file.pictureError));
+            continue;
         }
-        if (!picturesOk) continue;
-        seen.emplace(s.id, name);
-        catalogue.stages.push_back(std::move(s));
+        seen.emplace(file.stage->id, name);
+        catalogue.stages.push_back(std::move(*file.stage));
     }
     std::sort(catalogue.stages.begin(), catalogue.stages.end(),
               [](const StageDefinition& a, const StageDefinition& b) { return a.id < b.id; });
