@@ -107,7 +107,7 @@ game_resident=$resident
 game "level 4: a still stage, the guide arrow moving" "$(data l4 3)"
 game "level 1: the swaying balloons" "$(data l1 0)"
 game "level 21, every skin unlocked: nothing moves [<= 0.5 %]" "$(data still 20 all-skins)"
-game "  the same with the settings panel open [<= 0.5 %]" "$(data panel 20 all-skins)" open_settings
+game "  the same with the settings panel open (its promotion GIF plays, 12.5 frames a second)" "$(data panel 20 all-skins)" open_settings
 game "level 21 with the window hidden (minimised) [<= 0.5 %]" "$(data hidden 20)" hide_window
 
 echo "memory: resident $((game_resident / 1024)) MiB in the window at level 21 [<= 48 MiB]; floor: the floor's window alone $((floor_resident / 1024)) MiB"
