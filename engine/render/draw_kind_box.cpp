@@ -9,6 +9,7 @@
 #include "engine/render/draw_kinds.h"
 #include "engine/render/frame_diff.h"
 #include "engine/render/painter.h"
+#include "engine/render/rounded_rect.h"
 #include "engine/render/turned_blit.h"
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
@@ -171,20 +172,6 @@ bool DamageMoved(const DrawItem& item, const ItemRecord& before, const ItemRecor
     return true;
 }
 
-void RoundedRect(cairo_t* cr, double w, double h, double r) {
-    r = std::min({r, w / 2, h / 2});
-    if (r <= 0) {
-        cairo_rectangle(cr, 0, 0, w, h);
-        return;
-    }
-    constexpr double PI = 3.14159265358979323846;
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, w - r, r, r, -PI / 2, 0);
-    cairo_arc(cr, w - r, h - r, r, 0, PI / 2);
-    cairo_arc(cr, r, h - r, r, PI / 2, PI);
-    cairo_arc(cr, r, r, r, PI, 3 * PI / 2);
-    cairo_close_path(cr);
-}
 
 // The part of the box that a Fill material shows, in box space (y down).
 void FillClip(const DrawItem& item, double& x0, double& y0, double& x1, double& y1) {
@@ -271,7 +258,7 @@ void PaintOutline(cairo_t* cr, const DrawItem& item, cairo_surface_t* source) {
             cairo_mask(cr, mask);
             cairo_pattern_destroy(mask);
         } else {
-            RoundedRect(cr, item.width, item.height, item.cornerRadius);
+            RoundedRectPath(cr, item.width, item.height, item.cornerRadius);
             cairo_fill(cr);
         }
         cairo_restore(cr);
@@ -309,7 +296,7 @@ void Paint(Painter& painter, const DrawItem& item, std::uint64_t) {
         if (cut || !BlitTurnedBox(painter, item, source, params)) Blit(cr, source, params);
     } else if (item.color.a > 0) {
         cairo_set_source_rgba(cr, item.color.r, item.color.g, item.color.b, item.color.a);
-        RoundedRect(cr, item.width, item.height, item.cornerRadius);
+        RoundedRectPath(cr, item.width, item.height, item.cornerRadius);
         cairo_fill(cr);
     }
     cairo_restore(cr);
@@ -335,5 +322,20 @@ const DrawKind BOX_KIND{.claim = Claim,
                         .damageMoved = DamageMoved,
                         .paint = Paint,
                         .prepare = Prepare};
+
+void RoundedRectPath(cairo_t* cr, double w, double h, double r) {
+    r = std::min({r, w / 2, h / 2});
+    if (r <= 0) {
+        cairo_rectangle(cr, 0, 0, w, h);
+        return;
+    }
+    constexpr double PI = 3.14159265358979323846;
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, w - r, r, r, -PI / 2, 0);
+    cairo_arc(cr, w - r, h - r, r, 0, PI / 2);
+    cairo_arc(cr, r, h - r, r, PI / 2, PI);
+    cairo_arc(cr, r, r, r, PI, 3 * PI / 2);
+    cairo_close_path(cr);
+}
 
 }  // namespace engine::render

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/service.h"
 #include "engine/core/time.h"
+#include "engine/render/rounded_rect.h"
 #include "engine/ui/ui_system.h"
 
 namespace game::progression {
@@ -54,12 +55,7 @@ std::shared_ptr<engine::render::Texture> AlbumThumbnails::Make(std::int32_t stag
     const double r = std::min<double>(cornerRadius * scale, std::min(w, h) / 2.0);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* cr = cairo_create(surface);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, w - r, r, r, -M_PI / 2, 0);
-    cairo_arc(cr, w - r, h - r, r, 0, M_PI / 2);
-    cairo_arc(cr, r, h - r, r, M_PI / 2, M_PI);
-    cairo_arc(cr, r, r, r, M_PI, 3 * M_PI / 2);
-    cairo_close_path(cr);
+    engine::render::RoundedRectPath(cr, w, h, r);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_fill_preserve(cr);
     cairo_clip(cr);
