@@ -33,6 +33,7 @@
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
+#include "game/common/palette.h"
 #include "game/common/ui_parts.h"
 #include "game/presentation/stage_book.h"
 #include "game/presentation/stage_flip.h"
@@ -125,7 +126,7 @@ protected:
 };
 
 ui::Color Ink() {
-    return ui::Color::Hex(0x2b2d42);
+    return game::common::palette::INK;
 }
 ui::Color CaptionColor() {
     return ui::Color::Hex(0x8a7f70);
@@ -248,7 +249,7 @@ void OutlinedPicture(SceneObject& parent, const Pictures& pictures) {
     ui::Image& picture = ImageBox(parent, "Picture", 610, 990, 320, 320, ui::Color::White(), pictures.star);
     picture.SetPreserveAspect(true);
     auto& pictureOutline = picture.Owner().AddComponent<ui::Outline>();
-    pictureOutline.effectColor = ui::Color::Hex(0x2b2d42, 0.6f);
+    pictureOutline.effectColor = game::common::palette::INK.WithAlpha(0.6f);
     pictureOutline.effectDistance = {6, -6};
 }
 
