@@ -2,18 +2,12 @@
 
 namespace engine::render {
 
-constexpr const DrawKind* const DRAW_KINDS[DrawItem::KIND_COUNT] = {
-    &BOX_KIND, &TEXT_KIND, &INK_KIND, &PARTICLES_KIND, &PUSH_CLIP_KIND, &POP_CLIP_KIND};
+// One line a kind, in the order of DrawItem::Kind: a line too few or too many is an array of
+// another size, and the build stops.
+constexpr std::array<const DrawKind*, DrawItem::KIND_COUNT> DRAW_KINDS = std::to_array<const DrawKind*>(
+    {&BOX_KIND, &TEXT_KIND, &INK_KIND, &PARTICLES_KIND, &PUSH_CLIP_KIND, &POP_CLIP_KIND});
 
-namespace {
-constexpr bool EveryKindHasItsLine() {
-    for (const DrawKind* kind : DRAW_KINDS)
-        if (!kind) return false;
-    return true;
-}
-static_assert(EveryKindHasItsLine(), "a kind without its line in the table");
 // KeyOf keeps the kind in the low three bits of a key.
 static_assert(DrawItem::KIND_COUNT <= 8, "item keys hold eight kinds");
-}  // namespace
 
 }  // namespace engine::render

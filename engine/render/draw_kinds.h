@@ -7,6 +7,7 @@
 
 #include <cairo.h>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -110,7 +111,7 @@ struct DrawKind {
 };
 
 // The table (draw_kinds.cpp), by kind: the order the walk makes an object's items in.
-extern const DrawKind* const DRAW_KINDS[DrawItem::KIND_COUNT];
+extern const std::array<const DrawKind*, DrawItem::KIND_COUNT> DRAW_KINDS;
 inline const DrawKind& KindOf(DrawItem::Kind kind) {
     return *DRAW_KINDS[static_cast<std::size_t>(kind)];
 }
