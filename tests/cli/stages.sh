@@ -11,6 +11,9 @@ done
 
 # A broken entry in a copy of the content: named with file and field, skipped, and validation fails.
 cp -r "${DRAWFIX_SOURCE_DIR:-$(dirname "$0")/../..}/content" "$DIR/content"
+# The first nineteen entries are enough to show that the others still validate (all of them ran
+# just above).
+find "$DIR/content/catalogue" -name '*.json' ! -name '0[01][0-9].json' -delete
 python3 - "$DIR/content/catalogue/002.json" <<'PY'
 import json, sys
 entry = json.load(open(sys.argv[1]))
