@@ -58,7 +58,10 @@ public:
 struct SdlAudioDef {
     int frequency = 22050;
     int channels = 1;
-    int chunkSize = 512;  // samples per mix; about 23 ms of latency at 22.05 kHz
+    // Samples per mix: about 46 ms at 22.05 kHz, within what a tap's sound can lag unnoticed. Each
+    // mix is a wake-up of the audio thread, and waking costs more than mixing: 512 took twice the
+    // processor with the music playing or nothing at all.
+    int chunkSize = 1024;
     int effectChannels = 16;
 };
 
