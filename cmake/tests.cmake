@@ -113,3 +113,12 @@ if(NOT DRAWFIX_SANITIZE AND NOT CMAKE_CROSSCOMPILING)
     COMMAND /usr/bin/python3 -m unittest discover -s ${PROJECT_SOURCE_DIR}/tools/content -p "test_*.py")
   set_tests_properties(content.tools PROPERTIES TIMEOUT 120)
 endif()
+
+# The window's own test program opens a real window on an Xvfb of its own: it builds the window
+# code itself, as the executable does.
+if(TARGET test_app AND X11_FOUND)
+  target_sources(test_app PRIVATE ${PROJECT_SOURCE_DIR}/app/shell/window.cpp
+    ${PROJECT_SOURCE_DIR}/app/shell/x11_direct_put.cpp)
+  target_link_libraries(test_app PRIVATE PkgConfig::X11)
+  target_compile_definitions(test_app PRIVATE DRAWFIX_X11=1)
+endif()

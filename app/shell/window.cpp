@@ -4,15 +4,16 @@
 // 32 x 22 dot is all that moved.
 #include "app/shell/window.h"
 
+#include <SDL_syswm.h>
 #include <algorithm>
 #include <cstring>
-#include <SDL_syswm.h>
 
 #if defined(DRAWFIX_X11) && defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #endif
 
+#include "app/shell/x11_direct_put.h"
 #include "engine/core/log.h"
 
 namespace app::shell {
@@ -102,12 +103,14 @@ std::unique_ptr<Window> Window::Open(const WindowDef& def) {
         Log::Error(Format("shell: cannot draw into the window ({})", SDL_GetError()));
         return nullptr;
     }
+    w->_direct = X11DirectPut::For(w->_window);
     if (def.fullscreen) w->ToggleFullscreen();
     w->UpdateViewport();
     return w;
 }
 
 Window::~Window() {
+    _direct.reset();  // its graphics context lives on SDL's display connection
     if (_window) SDL_DestroyWindow(_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -174,16 +177,26 @@ void Window::Present(cairo_surface_t* frame, const std::vector<PixelRect>& damag
         }
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    const bool wasExposed = _exposed;
     _exposed = false;
     if (_rects.empty()) return;
-    if (SDL_UpdateWindowSurfaceRects(_window, _rects.data(), static_cast<int>(_rects.size())) != 0) {
+    long long pixels = 0;
+    for (const SDL_Rect& r : _rects) pixels += static_cast<long long>(r.w) * r.h;
+    // The window surface holds the same pixels either way, so a later present of SDL's is whole.
+    if (_direct && !wasExposed && pixels <= X11DirectPut::MAX_PIXELS) {
+        for (const SDL_Rect& r : _rects) {
+            const int fx = r.x - _viewport.x, fy = r.y - _viewport.y;
+            _direct->Put(frame, {fx, fy, fx + r.w, fy + r.h}, r.x, r.y);
+        }
+        _direct->Flush();
+    } else if (SDL_UpdateWindowSurfaceRects(_window, _rects.data(), static_cast<int>(_rects.size())) != 0) {
         Log::Error(Format("shell: cannot show the frame ({})", SDL_GetError()));
         _exposed = true;  // try the whole window again next time
         return;
     }
     ++_stats.presents;
     _stats.rects += _rects.size();
-    for (const SDL_Rect& r : _rects) _stats.pixels += static_cast<long long>(r.w) * r.h;
+    _stats.pixels += pixels;
 }
 
 void Window::ToggleFullscreen() {

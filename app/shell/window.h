@@ -14,6 +14,10 @@
 #include "engine/render/viewport.h"
 
 namespace app::shell {
+class X11DirectPut;
+}
+
+namespace app::shell {
 
 struct WindowDef {
     std::string title = "DrawFix";
@@ -73,6 +77,7 @@ private:
     bool _coveringScreen = false;  // full screen made by hand (no window manager to do it)
     SDL_Rect _windowed{};          // where the window was before it covered the screen
     std::vector<SDL_Rect> _rects;
+    std::unique_ptr<X11DirectPut> _direct;  // small rectangles go straight to an X server
     PresentStats _stats;
 };
 
