@@ -28,10 +28,20 @@ namespace {
 
 using engine::render::PixelRect;
 
-// Xvfb on a display number it picks itself (-displayfd), gone with the object.
+// Xvfb on a display number it picks itself (-displayfd), gone with the object. Servers started at
+// the same moment by other tests can race for a number, and the loser dies: it is started again.
 class PrivateDisplay {
 public:
     PrivateDisplay() {
+        for (int attempt = 0; attempt < 5 && !_ready; ++attempt) Start();
+    }
+    ~PrivateDisplay() { Stop(); }
+    const std::string& Name() const { return _display; }
+    bool Ready() const { return _ready; }
+
+private:
+    void Start() {
+        Stop();
         int fds[2];
         if (pipe(fds) != 0) return;
         const std::string fd = std::to_string(fds[1]);
@@ -45,21 +55,32 @@ public:
             posix_spawnp(&_pid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) == 0;
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
-        char number[16] = {};
-        if (spawned && read(fds[0], number, sizeof number - 1) > 0)
-            _display = ":" + std::string(number, std::strcspn(number, "\n"));
-        close(fds[0]);
         if (!spawned) _pid = 0;
+        std::string number;
+        char c;
+        while (spawned && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (number.empty()) return;
+        _display = ":" + number;
+        for (int i = 0; i < 100 && waitpid(_pid, nullptr, WNOHANG) == 0; ++i) {
+            if (Display* d = XOpenDisplay(_display.c_str())) {
+                XCloseDisplay(d);
+                _ready = true;
+                return;
+            }
+            usleep(50'000);
+        }
     }
-    ~PrivateDisplay() {
-        if (_pid <= 0) return;
-        kill(_pid, SIGTERM);
-        waitpid(_pid, nullptr, 0);
+    void Stop() {
+        if (_pid > 0) {
+            kill(_pid, SIGTERM);
+            waitpid(_pid, nullptr, 0);
+        }
+        _pid = 0;
     }
-    const std::string& Name() const { return _display; }
 
-private:
     pid_t _pid = 0;
+    bool _ready = false;
     std::string _display;
 };
 
@@ -94,6 +115,7 @@ int Differences(SDL_Window* window, cairo_surface_t* frame) {
 TEST(WindowPresent, TheWindowShowsTheFramesPixelsForSmallAndLargeChanges) {
     PrivateDisplay display;
     if (display.Name().empty()) GTEST_SKIP() << "no Xvfb to open a window on";
+    ASSERT_TRUE(display.Ready()) << "no Xvfb took a connection (last tried " << display.Name() << ")";
     setenv("DISPLAY", display.Name().c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     auto window = app::shell::Window::Open({.title = "DrawFix window test", .width = 450, .height = 800});

@@ -36,10 +36,24 @@ cleanup() {
 }
 trap cleanup EXIT
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 800x1000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
+# Servers that start at the same moment (tests run in parallel) can race for a display number; the
+# loser dies without naming one, and is started again.
+for _ in 1 2 3 4 5; do
+  : >"$work/display"
+  exec 3>"$work/display"
+  Xvfb -displayfd 3 -screen 0 800x1000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  exec 3>&-
+  for _ in $(seq 100); do
+    [[ -s "$work/display" ]] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  [[ -s "$work/display" ]] && kill -0 "$xvfb_pid" 2>/dev/null && break
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=""
+done
 export DISPLAY=":$(head -n1 "$work/display")"
 [[ "$DISPLAY" != ":" ]] || { echo "$private_display_name: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
