@@ -314,7 +314,8 @@ void Prepare(Painter& painter, const DrawItem& item) {
 
 }  // namespace
 
-const DrawKind BOX_KIND{.claim = Claim,
+const DrawKind BOX_KIND{.solidCover = true,
+                        .claim = Claim,
                         .look = Look,
                         .bounds = Bounds,
                         .cover = Cover,

@@ -118,20 +118,24 @@ int Painter::Paint(const DrawList& list, const std::vector<PixelRect>& bounds,
             break;
         }
     }
+    int drawn = 0;
+    // The bottom of the rectangle is one colour, the background's or the covering box's: written
+    // straight into the frame, which for a rectangle of a few hundred pixels is a fraction of what
+    // Cairo's set-up for a fill costs.
+    if (!covered) {
+        FillPixels(rect, SolidPixel(_background, CAIRO_OPERATOR_SOURCE));
+    } else if (KindOf(items[start]).solidCover) {
+        FillPixels(rect, SolidPixel(items[start].color, CAIRO_OPERATOR_OVER));
+        ++start;
+        ++drawn;
+    }
     cairo_t* cr = _cr;
     cairo_save(cr);
     cairo_identity_matrix(cr);
     cairo_rectangle(cr, rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0);
     cairo_clip(cr);
-    if (!covered) {
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_rgba(cr, _background.r, _background.g, _background.b, _background.a);
-        cairo_paint(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    }
     _paintRect = rect;
 
-    int drawn = 0;
     int skipping = 0;  // depth inside a clip that misses the rectangle
     int open = 0;      // clips pushed on the context
     for (std::size_t i = start; i < items.size(); ++i) {
@@ -169,6 +173,40 @@ int Painter::Paint(const DrawList& list, const std::vector<PixelRect>& bounds,
     for (; open > 0; --open) cairo_restore(cr);
     cairo_restore(cr);
     return drawn;
+}
+
+std::uint32_t Painter::SolidPixel(ui::Color color, cairo_operator_t op) {
+    for (const Solid& solid : _solids)
+        if (solid.color == color && solid.op == op) return solid.pixel;
+    // Cairo's own bytes for the colour (its rounding, its premultiplication), from a pixel it
+    // paints whole: what it would write at every pixel of a rectangle it fills.
+    cairo_surface_t* one = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* cr = cairo_create(one);
+    cairo_set_operator(cr, op);
+    cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(one);
+    std::uint32_t pixel = 0;
+    std::memcpy(&pixel, cairo_image_surface_get_data(one), sizeof pixel);
+    cairo_surface_destroy(one);
+    // A screen has a handful of backdrop colours; a fading one must not grow the list.
+    if (_solids.size() >= MAX_SOLIDS) _solids.erase(_solids.begin());
+    _solids.push_back({color, op, pixel});
+    return pixel;
+}
+
+void Painter::FillPixels(const PixelRect& rect, std::uint32_t pixel) {
+    const PixelRect r = rect.Intersect({0, 0, _width, _height});
+    if (r.IsEmpty()) return;
+    cairo_surface_flush(_frame);
+    unsigned char* data = cairo_image_surface_get_data(_frame);
+    const std::ptrdiff_t stride = cairo_image_surface_get_stride(_frame);
+    for (int y = r.y0; y < r.y1; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
+        std::fill(row + r.x0, row + r.x1, pixel);
+    }
+    cairo_surface_mark_dirty_rectangle(_frame, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
 }
 
 long long Painter::ShiftPixels(const PixelRect& r, int dx, int dy) {
