@@ -284,7 +284,6 @@ void Paint(Painter& painter, const DrawItem& item, std::uint64_t) {
         cairo_clip(cr);
     }
     cairo_surface_t* source = picture ? painter.RasterFor(item) : nullptr;
-    cairo_set_matrix(cr, &item.transform);
     const BlitParams params{.width = item.width,
                             .height = item.height,
                             .uv = item.uv,

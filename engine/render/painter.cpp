@@ -15,6 +15,15 @@ bool NeedsTint(ui::Color c) {
     return c.r < 1 || c.g < 1 || c.b < 1;
 }
 
+// DeviceSizeOf's answer for a context whose matrix is m, without setting the matrix on one and
+// reading it back (a picture's raster is looked for every time it is painted).
+void DeviceSizeUnder(const cairo_matrix_t& m, double width, double height, int& deviceWidth, int& deviceHeight) {
+    const double w = std::hypot(m.xx * width, m.yx * width);
+    const double h = std::hypot(m.xy * height, m.yy * height);
+    deviceWidth = std::max(1, static_cast<int>(std::lround(w)));
+    deviceHeight = std::max(1, static_cast<int>(std::lround(h)));
+}
+
 std::size_t BytesOf(cairo_surface_t* s) {
     if (!s) return 0;
     return static_cast<std::size_t>(cairo_image_surface_get_stride(s)) *
@@ -232,9 +241,8 @@ cairo_surface_t* Painter::RasterFor(const DrawItem& item) {
     cairo_surface_t* source;
     int dw = 0, dh = 0;
     if (texture.IsVector()) {
-        cairo_set_matrix(_cr, &item.transform);
-        DeviceSizeOf(_cr, item.width / std::max(1e-6f, std::fabs(item.uv.width)),
-                     item.height / std::max(1e-6f, std::fabs(item.uv.height)), dw, dh);
+        DeviceSizeUnder(item.transform, item.width / std::max(1e-6f, std::fabs(item.uv.width)),
+                        item.height / std::max(1e-6f, std::fabs(item.uv.height)), dw, dh);
         source = texture.SurfaceNear(dw, dh);
     } else {
         source = texture.Surface();
