@@ -172,7 +172,6 @@ bool DamageMoved(const DrawItem& item, const ItemRecord& before, const ItemRecor
     return true;
 }
 
-
 // The part of the box that a Fill material shows, in box space (y down).
 void FillClip(const DrawItem& item, double& x0, double& y0, double& x1, double& y1) {
     x0 = 0;

@@ -87,7 +87,7 @@ private:
         ItemRecord* record = nullptr;
     };
     std::vector<Placed> _order, _lastOrder;
-    std::size_t _seenRecords = 0;  // records seen by this frame's list
+    std::size_t _seenRecords = 0;        // records seen by this frame's list
     std::vector<ItemState> _items;       // per item of the current list; bounds clipped by enclosing clips
     std::vector<PixelRect> _itemBounds;  // the same bounds, as the painting reads them
     std::vector<PixelRect> _clipStack;

@@ -17,7 +17,8 @@ bool NeedsTint(ui::Color c) {
 
 // DeviceSizeOf's answer for a context whose matrix is m, without setting the matrix on one and
 // reading it back (a picture's raster is looked for every time it is painted).
-void DeviceSizeUnder(const cairo_matrix_t& m, double width, double height, int& deviceWidth, int& deviceHeight) {
+void DeviceSizeUnder(const cairo_matrix_t& m, double width, double height, int& deviceWidth,
+                     int& deviceHeight) {
     const double w = std::hypot(m.xx * width, m.yx * width);
     const double h = std::hypot(m.xy * height, m.yy * height);
     deviceWidth = std::max(1, static_cast<int>(std::lround(w)));
