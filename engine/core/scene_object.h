@@ -62,6 +62,13 @@ public:
         for (const char* end = reinterpret_cast<const char*>(_lookups + LOOKUP_SLOTS); p < end; p += 64)
             __builtin_prefetch(p);
     }
+    // The same for the components that lookups found (their flags and what the walk reads first);
+    // after PrefetchForWalk of every object to be visited, so that their misses overlap too.
+    void PrefetchLookedUpForWalk() const {
+        if (_lookupVersion != _componentsVersion) return;
+        for (std::uint8_t i = 0; i < _lookupCount; ++i)
+            if (_lookups[i].found) __builtin_prefetch(_lookups[i].found);
+    }
     // Position among its siblings (among the scene's roots for a root).
     int SiblingIndex() const;
     // Moves it among its siblings; clamped to the range.

@@ -1,11 +1,18 @@
 // Everything here is read once at start except reachability, which the offline warning asks for on
 // every fixed step: it comes from the two route tables (a few hundred bytes from procfs) rather
 // than from probing a server, which would be slow and would tell the server about every player.
-// Opening them costs tens of microseconds of system time, 100 opens a second at the fixed step's
-// pace, so a reading is kept for a second: a cable pulled shows within that.
+// Reading them costs about half a millisecond, so a reading is kept until the kernel reports a
+// route or link change on a netlink socket (a non-blocking read per question, a microsecond).
+// Without that socket, or on tables read from elsewhere (tests), a reading is kept for a second.
 #include "engine/platform/device_info.h"
 
+#include <linux/netlink.h>
+#include <linux/rtnetlink.h>
+#include <sys/socket.h>
 #include <sys/utsname.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <cctype>
 #include <chrono>
@@ -202,9 +209,59 @@ double DesktopDeviceInfo::Seconds() const {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+DesktopDeviceInfo::~DesktopDeviceInfo() {
+    if (_routeNotices >= 0) ::close(_routeNotices);
+}
+
+void DesktopDeviceInfo::OpenRouteNotices() const {
+    _routeNoticesTried = true;
+    if (_def.sysRoot != "/") return;  // the kernel's notices are about its own tables
+    const int fd = ::socket(AF_NETLINK, SOCK_RAW | SOCK_NONBLOCK | SOCK_CLOEXEC, NETLINK_ROUTE);
+    if (fd < 0) return;
+    sockaddr_nl address{};
+    address.nl_family = AF_NETLINK;
+    address.nl_groups = RTMGRP_LINK | RTMGRP_IPV4_ROUTE | RTMGRP_IPV6_ROUTE;
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return;
+    }
+    _routeNotices = fd;
+}
+
+DesktopDeviceInfo::Notices DesktopDeviceInfo::DrainRouteNotices() const {
+    Notices notices = Notices::None;
+    char buffer[8192];
+    for (;;) {
+        const ssize_t n = ::recv(_routeNotices, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n > 0) {
+            notices = Notices::Some;
+        } else if (n < 0 && errno == ENOBUFS) {
+            notices = Notices::Some;  // the kernel dropped some: something changed
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            return Notices::Broken;
+        } else {
+            return notices;
+        }
+    }
+}
+
 NetworkReachability DesktopDeviceInfo::InternetReachability() const {
+    if (!_routeNoticesTried) OpenRouteNotices();
+    // Drained before the tables are read: a change while they are read leaves a notice for next time.
+    Notices notices = Notices::Broken;
+    if (_routeNotices >= 0) {
+        notices = DrainRouteNotices();
+        if (notices == Notices::Broken) {
+            ::close(_routeNotices);
+            _routeNotices = -1;
+        }
+    }
     const double now = Seconds();
-    if (_reachabilityRead && now >= _reachabilityReadAt && now - _reachabilityReadAt < _def.reachabilityMaxAgeSeconds)
+    if (_reachabilityRead && notices == Notices::None) return _reachability;
+    if (_reachabilityRead && notices == Notices::Broken && now >= _reachabilityReadAt &&
+        now - _reachabilityReadAt < _def.reachabilityMaxAgeSeconds)
         return _reachability;
     const std::filesystem::path root = _def.sysRoot;
     _reachability = ReachabilityFromRoutes(ReadText(root / "proc/net/route"),

@@ -33,7 +33,8 @@ public:
     // The language's English name: "English", "Japanese", "ChineseSimplified", "ChineseTraditional",
     // "Chinese" when the region does not say which, "Unknown" when the code is not one we know.
     virtual std::string SystemLanguage() const = 0;
-    // Cheap enough for every fixed step: a desktop answer is at most a second old.
+    // Cheap enough for every fixed step: a desktop answer follows the kernel's route changes (or is
+    // at most a second old where they cannot be followed).
     virtual NetworkReachability InternetReachability() const = 0;
     virtual const AppInfo& App() const = 0;
 };
@@ -54,7 +55,8 @@ NetworkReachability ReachabilityFromRoutes(std::string_view ipv4Routes, std::str
 struct DesktopDeviceInfoDef {
     AppInfo app;
     std::string sysRoot = "/";  // where /sys, /proc and /etc are read from (tests point it elsewhere)
-    // The route tables are read again once the last reading is this many seconds old.
+    // Without the kernel's change notices (another root, no netlink), the route tables are read
+    // again once the last reading is this many seconds old.
     double reachabilityMaxAgeSeconds = 1.0;
     // The clock that ages the reading, in seconds; the machine's steady clock when empty.
     std::function<double()> clock = nullptr;
@@ -63,6 +65,9 @@ struct DesktopDeviceInfoDef {
 class DesktopDeviceInfo final : public DeviceInfo {
 public:
     explicit DesktopDeviceInfo(DesktopDeviceInfoDef def = {});
+    ~DesktopDeviceInfo() override;
+    DesktopDeviceInfo(const DesktopDeviceInfo&) = delete;
+    DesktopDeviceInfo& operator=(const DesktopDeviceInfo&) = delete;
     std::string DeviceModel() const override { return _model; }
     std::string OperatingSystem() const override { return _os; }
     std::string SystemLanguage() const override { return _language; }
@@ -71,6 +76,10 @@ public:
 
 private:
     double Seconds() const;
+    enum class Notices { None, Some, Broken };
+    void OpenRouteNotices() const;
+    // What came on the socket since the last call; Broken when it cannot be read.
+    Notices DrainRouteNotices() const;
 
     DesktopDeviceInfoDef _def;
     std::string _model;
@@ -79,6 +88,9 @@ private:
     mutable NetworkReachability _reachability = NetworkReachability::NotReachable;
     mutable double _reachabilityReadAt = 0;
     mutable bool _reachabilityRead = false;
+    // The kernel's route and link change notices (netlink), opened at the first question; -1 without.
+    mutable int _routeNotices = -1;
+    mutable bool _routeNoticesTried = false;
 };
 
 class FixedDeviceInfo final : public DeviceInfo {

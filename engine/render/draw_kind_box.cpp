@@ -172,7 +172,6 @@ bool DamageMoved(const DrawItem& item, const ItemRecord& before, const ItemRecor
     return true;
 }
 
-
 // The part of the box that a Fill material shows, in box space (y down).
 void FillClip(const DrawItem& item, double& x0, double& y0, double& x1, double& y1) {
     x0 = 0;
@@ -284,7 +283,6 @@ void Paint(Painter& painter, const DrawItem& item, std::uint64_t) {
         cairo_clip(cr);
     }
     cairo_surface_t* source = picture ? painter.RasterFor(item) : nullptr;
-    cairo_set_matrix(cr, &item.transform);
     const BlitParams params{.width = item.width,
                             .height = item.height,
                             .uv = item.uv,
@@ -314,7 +312,8 @@ void Prepare(Painter& painter, const DrawItem& item) {
 
 }  // namespace
 
-const DrawKind BOX_KIND{.claim = Claim,
+const DrawKind BOX_KIND{.solidCover = true,
+                        .claim = Claim,
                         .look = Look,
                         .bounds = Bounds,
                         .cover = Cover,

@@ -79,6 +79,9 @@ struct DrawKind {
     bool ownDamage = false;
     // Can be moved as pixels when a list it is in slides: what it shows is fixed by its look.
     bool slides = true;
+    // What it covers (cover below) shows its colour alone, so the painter may fill those pixels
+    // with it instead of painting the item.
+    bool solidCover = false;
 
     // The walk. A graphic kind claims an object's graphic when it is of its type, filling the
     // item (its kind among it) and the box it is drawn in; a graphic no kind claims is a plain

@@ -36,7 +36,7 @@ void FrameDiff::CloseClip(std::size_t i) {
     if (_openClips.empty()) return;
     ItemState& open = _items[static_cast<std::size_t>(_openClips.back())];
     open.now.end = static_cast<std::int32_t>(i);
-    if (!open.duplicate) _records[open.key].end = open.now.end;
+    if (!open.duplicate) _order[static_cast<std::size_t>(_openClips.back())].record->end = open.now.end;
     _openClips.pop_back();
 }
 
@@ -51,6 +51,8 @@ void FrameDiff::Compare(const DrawList& list, Painter& painter) {
     _clipStack.clear();
     _coverStack.clear();
     _openClips.clear();
+    _order.assign(items.size(), {});
+    _seenRecords = 0;
     std::uint64_t previousKey = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const DrawItem& item = items[i];
@@ -99,7 +101,7 @@ void FrameDiff::Compare(const DrawList& list, Painter& painter) {
                      .end = static_cast<std::int32_t>(items.size()),  // until its closing item shows up
                      .seen = _frameNumber};
         previousKey = state.key;
-        ItemRecord& record = _records[state.key];
+        ItemRecord& record = RecordFor(i, state.key);
         // The same object twice in one list has nothing to compare with, so it is always drawn.
         state.duplicate = record.seen == _frameNumber;
         state.existed = record.seen != 0 && !state.duplicate;
@@ -109,6 +111,17 @@ void FrameDiff::Compare(const DrawList& list, Painter& painter) {
     _scrolling = !_damage.IsAll() && FindScroll(list, _scroll);
     DamageItems(list);
     Sweep(painter);
+    _lastOrder.swap(_order);
+}
+
+ItemRecord& FrameDiff::RecordFor(std::size_t i, std::uint64_t key) {
+    // Lists mostly come in the order of the last frame: the record at the same place is usually
+    // the one, and its node stays where it was (only the sweep erases, and only records unseen).
+    ItemRecord* record = i < _lastOrder.size() && _lastOrder[i].key == key ? _lastOrder[i].record : nullptr;
+    if (!record) record = &_records[key];
+    if (record->seen != _frameNumber) ++_seenRecords;
+    _order[i] = {key, record};
+    return *record;
 }
 
 void FrameDiff::DamageItems(const DrawList& list) {
@@ -149,6 +162,7 @@ void FrameDiff::DamageItems(const DrawList& list) {
 }
 
 void FrameDiff::Sweep(Painter& painter) {
+    if (_seenRecords == _records.size()) return;  // every record was seen: nothing is gone
     for (auto it = _records.begin(); it != _records.end();) {
         if (it->second.seen != _frameNumber) {
             DamageOld(it->second.bounds, it->second.index);

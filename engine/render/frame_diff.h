@@ -74,11 +74,20 @@ private:
     void DamageItems(const DrawList& list);
     void DamageOld(const PixelRect& bounds, std::int32_t index);
     void Sweep(Painter& painter);
+    // The record of the item at place i with that key, made when it is new.
+    ItemRecord& RecordFor(std::size_t i, std::uint64_t key);
 
     int _width = 0, _height = 0;
     Damage _damage;
     std::uint32_t _frameNumber = 0;
     std::unordered_map<std::uint64_t, ItemRecord> _records;
+    // Per place in a list, the key found there and its record: this frame's, and the last frame's.
+    struct Placed {
+        std::uint64_t key = 0;
+        ItemRecord* record = nullptr;
+    };
+    std::vector<Placed> _order, _lastOrder;
+    std::size_t _seenRecords = 0;        // records seen by this frame's list
     std::vector<ItemState> _items;       // per item of the current list; bounds clipped by enclosing clips
     std::vector<PixelRect> _itemBounds;  // the same bounds, as the painting reads them
     std::vector<PixelRect> _clipStack;

@@ -15,6 +15,16 @@ bool NeedsTint(ui::Color c) {
     return c.r < 1 || c.g < 1 || c.b < 1;
 }
 
+// DeviceSizeOf's answer for a context whose matrix is m, without setting the matrix on one and
+// reading it back (a picture's raster is looked for every time it is painted).
+void DeviceSizeUnder(const cairo_matrix_t& m, double width, double height, int& deviceWidth,
+                     int& deviceHeight) {
+    const double w = std::hypot(m.xx * width, m.yx * width);
+    const double h = std::hypot(m.xy * height, m.yy * height);
+    deviceWidth = std::max(1, static_cast<int>(std::lround(w)));
+    deviceHeight = std::max(1, static_cast<int>(std::lround(h)));
+}
+
 std::size_t BytesOf(cairo_surface_t* s) {
     if (!s) return 0;
     return static_cast<std::size_t>(cairo_image_surface_get_stride(s)) *
@@ -118,20 +128,24 @@ int Painter::Paint(const DrawList& list, const std::vector<PixelRect>& bounds,
             break;
         }
     }
+    int drawn = 0;
+    // The bottom of the rectangle is one colour, the background's or the covering box's: written
+    // straight into the frame, which for a rectangle of a few hundred pixels is a fraction of what
+    // Cairo's set-up for a fill costs.
+    if (!covered) {
+        FillPixels(rect, SolidPixel(_background, CAIRO_OPERATOR_SOURCE));
+    } else if (KindOf(items[start]).solidCover) {
+        FillPixels(rect, SolidPixel(items[start].color, CAIRO_OPERATOR_OVER));
+        ++start;
+        ++drawn;
+    }
     cairo_t* cr = _cr;
     cairo_save(cr);
     cairo_identity_matrix(cr);
     cairo_rectangle(cr, rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0);
     cairo_clip(cr);
-    if (!covered) {
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_rgba(cr, _background.r, _background.g, _background.b, _background.a);
-        cairo_paint(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    }
     _paintRect = rect;
 
-    int drawn = 0;
     int skipping = 0;  // depth inside a clip that misses the rectangle
     int open = 0;      // clips pushed on the context
     for (std::size_t i = start; i < items.size(); ++i) {
@@ -171,6 +185,40 @@ int Painter::Paint(const DrawList& list, const std::vector<PixelRect>& bounds,
     return drawn;
 }
 
+std::uint32_t Painter::SolidPixel(ui::Color color, cairo_operator_t op) {
+    for (const Solid& solid : _solids)
+        if (solid.color == color && solid.op == op) return solid.pixel;
+    // Cairo's own bytes for the colour (its rounding, its premultiplication), from a pixel it
+    // paints whole: what it would write at every pixel of a rectangle it fills.
+    cairo_surface_t* one = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* cr = cairo_create(one);
+    cairo_set_operator(cr, op);
+    cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(one);
+    std::uint32_t pixel = 0;
+    std::memcpy(&pixel, cairo_image_surface_get_data(one), sizeof pixel);
+    cairo_surface_destroy(one);
+    // A screen has a handful of backdrop colours; a fading one must not grow the list.
+    if (_solids.size() >= MAX_SOLIDS) _solids.erase(_solids.begin());
+    _solids.push_back({color, op, pixel});
+    return pixel;
+}
+
+void Painter::FillPixels(const PixelRect& rect, std::uint32_t pixel) {
+    const PixelRect r = rect.Intersect({0, 0, _width, _height});
+    if (r.IsEmpty()) return;
+    cairo_surface_flush(_frame);
+    unsigned char* data = cairo_image_surface_get_data(_frame);
+    const std::ptrdiff_t stride = cairo_image_surface_get_stride(_frame);
+    for (int y = r.y0; y < r.y1; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
+        std::fill(row + r.x0, row + r.x1, pixel);
+    }
+    cairo_surface_mark_dirty_rectangle(_frame, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+}
+
 long long Painter::ShiftPixels(const PixelRect& r, int dx, int dy) {
     const PixelRect to = r.Intersect(r.Shifted(dx, dy));
     if (to.IsEmpty()) return 0;
@@ -194,9 +242,8 @@ cairo_surface_t* Painter::RasterFor(const DrawItem& item) {
     cairo_surface_t* source;
     int dw = 0, dh = 0;
     if (texture.IsVector()) {
-        cairo_set_matrix(_cr, &item.transform);
-        DeviceSizeOf(_cr, item.width / std::max(1e-6f, std::fabs(item.uv.width)),
-                     item.height / std::max(1e-6f, std::fabs(item.uv.height)), dw, dh);
+        DeviceSizeUnder(item.transform, item.width / std::max(1e-6f, std::fabs(item.uv.width)),
+                        item.height / std::max(1e-6f, std::fabs(item.uv.height)), dw, dh);
         source = texture.SurfaceNear(dw, dh);
     } else {
         source = texture.Surface();

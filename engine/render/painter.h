@@ -76,6 +76,17 @@ private:
     };
     int Paint(const DrawList& list, const std::vector<PixelRect>& bounds,
               const std::vector<PixelRect>& covers, const PixelRect& rect);
+    // The frame's pixel where the colour is painted over a whole pixel with that operator.
+    std::uint32_t SolidPixel(ui::Color color, cairo_operator_t op);
+    // Sets every pixel of rect (within the frame) to pixel.
+    void FillPixels(const PixelRect& rect, std::uint32_t pixel);
+    struct Solid {
+        ui::Color color;
+        cairo_operator_t op = CAIRO_OPERATOR_OVER;
+        std::uint32_t pixel = 0;
+    };
+    static constexpr std::size_t MAX_SOLIDS = 16;
+    std::vector<Solid> _solids;
 
     FontLibrary& _fonts;
     int _width = 0, _height = 0;

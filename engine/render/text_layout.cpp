@@ -3,6 +3,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "engine/render/font_library.h"
@@ -33,6 +34,7 @@ TextLayout& TextLayout::operator=(TextLayout&& other) noexcept {
     _inkHeight = other._inkHeight;
     _offsetX = other._offsetX;
     _offsetY = other._offsetY;
+    std::copy(std::begin(other._extents), std::end(other._extents), _extents);
     return *this;
 }
 
@@ -59,8 +61,14 @@ bool TextLayout::Update(FontLibrary& fonts, std::string_view text, const TextSty
     pango_layout_set_alignment(_layout, _hAlign == HAlign::Left    ? PANGO_ALIGN_LEFT
                                         : _hAlign == HAlign::Right ? PANGO_ALIGN_RIGHT
                                                                    : PANGO_ALIGN_CENTER);
-    PangoRectangle logical;
-    pango_layout_get_extents(_layout, nullptr, &logical);
+    // Kept: asking the layout again costs Pango's checks that nothing changed, every frame for
+    // every label, and only the setters above change it (the font map is ours and never changes).
+    PangoRectangle ink, logical;
+    pango_layout_get_extents(_layout, &ink, &logical);
+    _extents[0] = std::min(ink.x, logical.x) / static_cast<double>(PANGO_SCALE);
+    _extents[1] = std::min(ink.y, logical.y) / static_cast<double>(PANGO_SCALE);
+    _extents[2] = std::max(ink.x + ink.width, logical.x + logical.width) / static_cast<double>(PANGO_SCALE);
+    _extents[3] = std::max(ink.y + ink.height, logical.y + logical.height) / static_cast<double>(PANGO_SCALE);
     _inkWidth = static_cast<float>(logical.width) / PANGO_SCALE;
     _inkHeight = static_cast<float>(logical.height) / PANGO_SCALE;
     // Pango aligns lines inside the width it wraps at; without wrapping the block is placed here.
@@ -94,18 +102,10 @@ void TextLayout::Extents(double& x0, double& y0, double& x1, double& y1) const {
         x0 = y0 = x1 = y1 = 0;
         return;
     }
-    PangoRectangle ink, logical;
-    pango_layout_get_extents(_layout, &ink, &logical);
-    const double left = std::min(ink.x, logical.x) / static_cast<double>(PANGO_SCALE);
-    const double top = std::min(ink.y, logical.y) / static_cast<double>(PANGO_SCALE);
-    const double right =
-        std::max(ink.x + ink.width, logical.x + logical.width) / static_cast<double>(PANGO_SCALE);
-    const double bottom =
-        std::max(ink.y + ink.height, logical.y + logical.height) / static_cast<double>(PANGO_SCALE);
-    x0 = _offsetX + left;
-    y0 = _offsetY + top;
-    x1 = _offsetX + right;
-    y1 = _offsetY + bottom;
+    x0 = _offsetX + _extents[0];
+    y0 = _offsetY + _extents[1];
+    x1 = _offsetX + _extents[2];
+    y1 = _offsetY + _extents[3];
 }
 
 int TextLayout::LineCount() const {

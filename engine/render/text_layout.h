@@ -54,6 +54,7 @@ private:
     VAlign _vAlign = VAlign::Middle;
     bool _wrap = true;
     float _inkWidth = 0, _inkHeight = 0, _offsetX = 0, _offsetY = 0;
+    double _extents[4] = {0, 0, 0, 0};  // the ink and logical rectangles' union, before the offset
 };
 
 }  // namespace engine::render

@@ -114,6 +114,7 @@ void UiDrawListBuilder::Walk(SceneObject& object, DrawList& out) {
     // Each comes from memory anew every frame: asking for all of them first overlaps the waits.
     const std::span<SceneObject* const> children = object.ActiveChildren();
     for (SceneObject* child : children) child->PrefetchForWalk();
+    for (SceneObject* child : children) child->PrefetchLookedUpForWalk();
     for (SceneObject* child : children) Walk(*child, out);
     if (opened) {
         DrawItem close;

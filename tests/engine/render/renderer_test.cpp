@@ -449,6 +449,43 @@ TEST(Renderer, AListThatSlidesByWholePixelsIsMovedAndMatchesAFullRedraw) {
     }
 }
 
+// What lies at the bottom of a damaged rectangle is written into the frame without Cairo; its
+// bytes must be those Cairo's own fill of the colour would give, rounding and premultiplying alike.
+TEST(Renderer, TheBottomColourOfARectangleIsTheBytesCairoFillsItWith) {
+    const ui::Color colors[] = {{0.3f, 0.55f, 0.71f, 1},
+                                {1.0f / 3, 0.999f, 0.001f, 1},
+                                {0.2f, 0.4f, 0.6f, 0.5f},
+                                {1.5f, -0.2f, 0.5f, 1}};
+    for (const ui::Color& color : colors) {
+        for (const bool background : {false, true}) {
+            cairo_surface_t* want = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, W, H);
+            cairo_t* cr = cairo_create(want);
+            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+            cairo_set_source_rgba(cr, 0, 0, 0, 1);  // the renderer's background unless set
+            cairo_paint(cr);
+            cairo_set_operator(cr, background ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_OVER);
+            cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
+            cairo_rectangle(cr, 0, 0, W, H);
+            cairo_fill(cr);
+            cairo_destroy(cr);
+
+            Renderer renderer(Fonts(), W, H);
+            DrawList list;
+            if (background) {
+                renderer.SetBackground(color);
+            } else {
+                list.Add(Box(1, 0, 0, 1080, 1920, color));
+            }
+            renderer.Render(list);
+            // A box that is not opaque covers nothing: Cairo paints it over the black background.
+            EXPECT_TRUE(SameFrame(renderer.Frame(), want, 0))
+                << (background ? "background " : "box ") << color.r << " " << color.g << " " << color.b << " "
+                << color.a;
+            cairo_surface_destroy(want);
+        }
+    }
+}
+
 TEST(Renderer, CaptureCopiesTheFrameIntoANewTexture) {
     Renderer renderer(Fonts(), W, H);
     DrawList list;
