@@ -55,6 +55,17 @@ public:
         if (_activeChildrenStale) RefreshActiveChildren();
         return _activeChildren;
     }
+    // A byte the UI walk keeps about this object's components (whether any of them can draw),
+    // good until the components change; NO_NOTE when there is none for the present ones.
+    static constexpr std::uint8_t NO_NOTE = 0xff;
+    std::uint8_t ComponentNote() const { return _noteVersion == _componentsVersion ? _note : NO_NOTE; }
+    void SetComponentNote(std::uint8_t note) const {
+        _note = note;
+        _noteVersion = _componentsVersion;
+    }
+    // Asks the processor to fetch the flags, the note and the active children, ahead of a visit
+    // that may stop there.
+    void PrefetchHeadForWalk() const { __builtin_prefetch(&_activeSelf); }
     // Asks the processor to fetch what such a walk reads of this object (its flags and the
     // remembered component lookups), ahead of the visit.
     void PrefetchForWalk() const {
@@ -195,8 +206,10 @@ private:
     bool _hidden = false;
     mutable bool _activeChildrenStale = false;
     mutable std::uint8_t _lookupCount = 0, _lookupNext = 0;
+    mutable std::uint8_t _note = NO_NOTE;
     std::uint32_t _componentsVersion = 1;
     mutable std::uint32_t _lookupVersion = 0;  // _lookups hold answers for this version
+    mutable std::uint32_t _noteVersion = 0;    // _note holds the answer for this version
     SceneObject* _parent = nullptr;
     mutable std::vector<SceneObject*> _activeChildren;  // kept by ActiveChildren()
     mutable Lookup _lookups[LOOKUP_SLOTS];

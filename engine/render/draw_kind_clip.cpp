@@ -28,6 +28,10 @@ Walked Make(const WalkContext& walk, SceneObject& object, DrawList& out) {
     return Walked::Opened;
 }
 
+bool MakesFrom(const SceneObject& object) {
+    return object.GetComponent<ui::ClipRect>() != nullptr;
+}
+
 PixelRect Bounds(const Painter&, const DrawItem& item, std::uint64_t, double ox, double oy) {
     return DeviceBounds(item.transform, -ox, -oy, item.width + ox, item.height + oy);
 }
@@ -51,6 +55,7 @@ void Paint(Painter& painter, const DrawItem& item, std::uint64_t) {
 const DrawKind PUSH_CLIP_KIND{.clip = DrawKind::Clip::Opens,
                               .closedBy = DrawItem::Kind::PopClip,
                               .make = Make,
+                              .makesFrom = MakesFrom,
                               .bounds = Bounds,
                               .cover = Cover,
                               .paint = Paint};

@@ -21,6 +21,10 @@ Walked Make(const WalkContext& walk, SceneObject& object, DrawList& out) {
     return Walked::On;
 }
 
+bool MakesFrom(const SceneObject& object) {
+    return object.GetComponent<LineRenderer>() != nullptr;
+}
+
 // The layer draws what the line added since and reports those pixels.
 void Sync(Painter& painter, const DrawItem& item, std::uint64_t key, Damage& damage) {
     if (item.line)
@@ -42,7 +46,12 @@ void Paint(Painter& painter, const DrawItem&, std::uint64_t key) {
 }  // namespace
 
 // The layer knows which segment grew; a stroke is redrawn into it, not moved as pixels.
-const DrawKind INK_KIND{
-    .ownDamage = true, .slides = false, .make = Make, .sync = Sync, .bounds = Bounds, .paint = Paint};
+const DrawKind INK_KIND{.ownDamage = true,
+                        .slides = false,
+                        .make = Make,
+                        .makesFrom = MakesFrom,
+                        .sync = Sync,
+                        .bounds = Bounds,
+                        .paint = Paint};
 
 }  // namespace engine::render

@@ -88,6 +88,9 @@ struct DrawKind {
     // box. Other kinds make their item from a component of their own.
     bool (*claim)(SceneObject& object, const ui::Graphic& graphic, DrawItem& item, ui::Rect& box) = nullptr;
     Walked (*make)(const WalkContext& walk, SceneObject& object, DrawList& out) = nullptr;
+    // Whether the object has the component make would read, whatever its state: an object none
+    // of whose components any kind draws from, and with no active children, is passed over.
+    bool (*makesFrom)(const SceneObject& object) = nullptr;
 
     // Everything but the transform and size (which every kind's signature has) that decides the
     // item's pixels.

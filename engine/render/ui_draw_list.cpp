@@ -94,9 +94,30 @@ void UiDrawListBuilder::AddGraphic(SceneObject& object, DrawList& out) const {
     if (item.color.a > 0 && WalkContext::Invertible(item.transform)) out.Add(item);
 }
 
+bool UiDrawListBuilder::Shows(const SceneObject& object) const {
+    return _walk.Ahead() ? object.IsActiveSelf() || &object == _walk.aheadRoot : object.IsActiveInHierarchy();
+}
+
+// Whether the object has a graphic, or a component some kind makes its item from. Most of the
+// objects a frame's walk comes to hold nothing of their own (each stage's group waits empty for
+// its pictures), and one byte kept on the object says so without a look-up.
+bool UiDrawListBuilder::MayMakeItems(const SceneObject& object) {
+    std::uint8_t note = object.ComponentNote();
+    if (note == SceneObject::NO_NOTE) {
+        note = object.GetComponent<ui::Graphic>() != nullptr;
+        for (const DrawKind* kind : DRAW_KINDS)
+            if (kind->makesFrom && kind->makesFrom(object)) note = 1;
+        object.SetComponentNote(note);
+    }
+    return note != 0;
+}
+
+bool UiDrawListBuilder::Visits(const SceneObject& object) const {
+    return Shows(object) && (MayMakeItems(object) || !object.ActiveChildren().empty());
+}
+
 void UiDrawListBuilder::Walk(SceneObject& object, DrawList& out) {
-    const bool ahead = _walk.Ahead();
-    if (ahead ? !object.IsActiveSelf() && &object != _walk.aheadRoot : !object.IsActiveInHierarchy()) return;
+    if (!Visits(object)) return;
     AddGraphic(object, out);
     // Then the items other components make; one of them may open a clip around the children.
     const DrawKind* opened = nullptr;
@@ -112,9 +133,14 @@ void UiDrawListBuilder::Walk(SceneObject& object, DrawList& out) {
     }
     // Only the children whose own flag is set can show (each is checked again as it is visited).
     // Each comes from memory anew every frame: asking for all of them first overlaps the waits.
+    // An empty child is passed over on what its first line says; of the others the lookups and
+    // the components they found are fetched too.
     const std::span<SceneObject* const> children = object.ActiveChildren();
-    for (SceneObject* child : children) child->PrefetchForWalk();
-    for (SceneObject* child : children) child->PrefetchLookedUpForWalk();
+    for (SceneObject* child : children) child->PrefetchHeadForWalk();
+    for (SceneObject* child : children)
+        if (Visits(*child)) child->PrefetchForWalk();
+    for (SceneObject* child : children)
+        if (Visits(*child)) child->PrefetchLookedUpForWalk();
     for (SceneObject* child : children) Walk(*child, out);
     if (opened) {
         DrawItem close;

@@ -53,6 +53,11 @@ public:
 
 private:
     void SetScale(const ui::UiSystem& ui, int frameHeight);
+    // Whether the walk shows the object at all, and whether it goes in: an object that can make
+    // no item of its own and has no active children adds nothing.
+    bool Shows(const SceneObject& object) const;
+    static bool MayMakeItems(const SceneObject& object);
+    bool Visits(const SceneObject& object) const;
     void Walk(SceneObject& object, DrawList& out);
     void AddGraphic(SceneObject& object, DrawList& out) const;
     WalkContext _walk;
