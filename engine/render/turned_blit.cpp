@@ -283,6 +283,10 @@ struct Walk {
     int alpha = 255;
     bool fade = false;
     bool gather = false;  // every tap's index fits the 32 bits a gather takes
+    // From a pixel's lower tap row to the one the same pixel of the next frame row reads, in
+    // bytes: a picture too large for the cache misses on every new line of that row, and a
+    // prefetch a row ahead hides it.
+    std::ptrdiff_t ahead = 0;
 #if defined(__SSE2__)
     __m128i alpha16 = _mm_setzero_si128(), uSteps = _mm_setzero_si128(), vSteps = _mm_setzero_si128();
 #elif defined(TURNED_BLIT_NARROW)
@@ -290,6 +294,12 @@ struct Walk {
     int32x4_t uSteps = vdupq_n_s32(0), vSteps = vdupq_n_s32(0);
 #endif
 };
+
+// A hint only: it never faults, so the address may lie past the picture, and it is formed as an
+// integer for that reason.
+inline void Prefetch(const std::uint32_t* at, std::ptrdiff_t bytes) {
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(at) + bytes));
+}
 
 // Paints count interior pixels from dst on, the first reading the source at fixed (u, v).
 void RunScalar(const Walk& w, std::uint32_t* dst, int count, std::int32_t u, std::int32_t v) {
@@ -316,6 +326,7 @@ void RunNarrow(const Walk& w, std::uint32_t* dst, int count, std::int32_t u, std
         if (((u + 3 * du) >> FIXED_BITS) - iu == 3 && ivEnd - iv <= 1 && iv - ivEnd <= 1) {
             const std::uint32_t* r0 = source.pixels + static_cast<std::ptrdiff_t>(iv) * source.stride + iu;
             const std::uint32_t* r1 = r0 + source.stride;
+            Prefetch(r1, w.ahead);
             __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0));
             __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + 1));
             __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1));
@@ -399,6 +410,7 @@ void RunNarrow(const Walk& w, std::uint32_t* dst, int count, std::int32_t u, std
         }
         const std::uint32_t* r0 = source.pixels + static_cast<std::ptrdiff_t>(iv) * stride + iu;
         const std::uint32_t* r1 = r0 + stride;
+        Prefetch(r1, w.ahead);
         uint32x4_t a = vld1q_u32(r0), b = vld1q_u32(r0 + 1), c = vld1q_u32(r1), d = vld1q_u32(r1 + 1);
         if (ivEnd != iv) {
             // Past the crossing onto the next row pair the pixels take their taps from that pair.
@@ -514,6 +526,7 @@ WIDE void RunWide(const Walk& w, std::uint32_t* dst, int count, std::int32_t u, 
     const std::ptrdiff_t stride = w.source.stride;
     const bool fade = w.fade, gather = w.gather;
     const std::int32_t du = w.du, dv = w.dv;
+    const std::ptrdiff_t ahead = w.ahead;
     const __m256i alpha16 = _mm256_set1_epi16(static_cast<short>(w.alpha));
     const __m256i stride32 = _mm256_set1_epi32(w.source.stride);
     const __m256i uStep8 = _mm256_set1_epi32(8 * du), vStep8 = _mm256_set1_epi32(8 * dv);
@@ -564,6 +577,7 @@ WIDE void RunWide(const Walk& w, std::uint32_t* dst, int count, std::int32_t u, 
         }
         const std::uint32_t* r0 = pixels + static_cast<std::ptrdiff_t>(iv) * stride + iu;
         const std::uint32_t* r1 = r0 + stride;
+        Prefetch(r1, ahead);
         __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r0));
         __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r0 + 1));
         __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r1));
@@ -591,7 +605,8 @@ WIDE void RunWide(const Walk& w, std::uint32_t* dst, int count, std::int32_t u, 
 using RunFn = void (*)(const Walk&, std::uint32_t*, int, std::int32_t, std::int32_t);
 
 // What every painter of a row reads: the picture, the steps per pixel and the fade.
-Walk MakeWalk(const TurnedSource& source, std::int32_t du, std::int32_t dv, int alpha) {
+Walk MakeWalk(const TurnedSource& source, std::int32_t du, std::int32_t dv, int alpha,
+              const cairo_matrix_t& m) {
     Walk walk;
     walk.source = source;
     walk.du = du;
@@ -600,6 +615,7 @@ Walk MakeWalk(const TurnedSource& source, std::int32_t du, std::int32_t dv, int 
     walk.fade = alpha < 255;
     walk.gather =
         (static_cast<std::int64_t>(source.height) + 1) * source.stride < (std::int64_t{1} << 31) / 4;
+    walk.ahead = (static_cast<std::ptrdiff_t>(std::lround(m.yy)) * source.stride + std::lround(m.xy)) * 4;
 #if defined(__SSE2__)
     walk.alpha16 = _mm_set1_epi16(static_cast<short>(alpha));
     walk.uSteps = _mm_set_epi32(3 * du, 2 * du, du, 0);
@@ -645,7 +661,7 @@ bool BlitTurned(std::uint32_t* frame, int frameStride, const PixelRect& clip, co
     const std::int32_t du = static_cast<std::int32_t>(std::lround(m.xx * FIXED_ONE));
     const std::int32_t dv = static_cast<std::int32_t>(std::lround(m.yx * FIXED_ONE));
     const ContentMap* content = source.content;
-    const Walk walk = MakeWalk(source, du, dv, alpha);
+    const Walk walk = MakeWalk(source, du, dv, alpha, m);
     const RunFn run = PickRun(steps);
     for (int y = clip.y0; y < clip.y1; ++y) {
         // Top-left tap of the first pixel: the pixel centre's source point less half a texel.
