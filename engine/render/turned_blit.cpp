@@ -604,6 +604,29 @@ WIDE void RunWide(const Walk& w, std::uint32_t* dst, int count, std::int32_t u, 
 
 using RunFn = void (*)(const Walk&, std::uint32_t*, int, std::int32_t, std::int32_t);
 
+// The frame rows of the clip that can show any of a w x h picture: those whose pixel centres
+// cross the picture's outline in the frame, widened by a texel and a half of source (more than
+// the taps reach past the picture and the fixed-point drift) and a row each way. A picture much
+// smaller than the damaged rectangle (a turned arrow in a strip of the frame) then costs its own
+// rows only. Each row is painted on its own, so the rows left out change nothing.
+void RowsReached(const cairo_matrix_t& toSource, double w, double h, const PixelRect& clip, int& from,
+                 int& to) {
+    from = clip.y0;
+    to = clip.y1;
+    cairo_matrix_t toDevice = toSource;
+    if (cairo_matrix_invert(&toDevice) != CAIRO_STATUS_SUCCESS) return;
+    double lo = HUGE_VAL, hi = -HUGE_VAL;
+    for (const double su : {-2.0, w + 2})
+        for (const double sv : {-2.0, h + 2}) {
+            const double y = toDevice.yx * su + toDevice.yy * sv + toDevice.y0;
+            lo = std::min(lo, y);
+            hi = std::max(hi, y);
+        }
+    if (!(lo > clip.y0 - 1e6 && hi < clip.y1 + 1e6)) return;  // far off or not a number: every row
+    from = std::clamp(static_cast<int>(std::floor(lo - 0.5)) - 1, clip.y0, clip.y1);
+    to = std::clamp(static_cast<int>(std::ceil(hi - 0.5)) + 2, from, clip.y1);
+}
+
 // What every painter of a row reads: the picture, the steps per pixel and the fade.
 Walk MakeWalk(const TurnedSource& source, std::int32_t du, std::int32_t dv, int alpha,
               const cairo_matrix_t& m) {
@@ -663,7 +686,9 @@ bool BlitTurned(std::uint32_t* frame, int frameStride, const PixelRect& clip, co
     const ContentMap* content = source.content;
     const Walk walk = MakeWalk(source, du, dv, alpha, m);
     const RunFn run = PickRun(steps);
-    for (int y = clip.y0; y < clip.y1; ++y) {
+    int yFrom, yTo;
+    RowsReached(m, w, h, clip, yFrom, yTo);
+    for (int y = yFrom; y < yTo; ++y) {
         // Top-left tap of the first pixel: the pixel centre's source point less half a texel.
         const double py = y + 0.5, px = clip.x0 + 0.5;
         const double u0 = m.xx * px + m.xy * py + m.x0 - 0.5;
