@@ -13,8 +13,9 @@
 // frame, so a turned picture looks as it did when Cairo painted it (within a level or two).
 //
 // Every path does the same integer arithmetic: the plain C++ one, pixel by pixel on whole 32-bit
-// pixels (so it holds on any byte order); SSE2 and NEON four pixels at a time and AVX2 eight, on
-// byte lanes in little-endian order. They paint the same bytes, which the tests hold them to.
+// pixels (so it holds on any byte order); SSE2 and NEON four pixels at a time, AVX2 eight and
+// AVX-512 sixteen, on byte lanes in little-endian order. They paint the same bytes, which the
+// tests hold them to.
 #include "engine/render/turned_blit.h"
 
 #include <algorithm>
@@ -600,6 +601,127 @@ WIDE void RunWide(const Walk& w, std::uint32_t* dst, int count, std::int32_t u, 
 
 #undef WIDE
 
+// Sixteen pixels at a time, for processors with 512-bit integer steps (AVX-512 BW). Within each
+// 128-bit lane the pixels and channels lie as in the 256-bit path, and every step is that path's
+// on a register twice as wide, so the bytes are the same. Sixteen pixels that do not read one run
+// of neighbours, and the last few of a run, go to the 256-bit path.
+#define WIDEST __attribute__((target("avx2,avx512f,avx512bw")))
+// g++ 12's AVX-512 headers start many results from a deliberately undefined register, which its
+// own flow analysis then reports as maybe uninitialised wherever they are inlined.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+WIDEST inline __m512i MixWidest(__m512i p, __m512i q, __m512i weight8) {
+    return _mm512_add_epi16(p, _mm512_mulhrs_epi16(_mm512_sub_epi16(q, p), weight8));
+}
+
+WIDEST inline __m512i Scale255Widest(__m512i x, __m512i a) {
+    const __m512i t = _mm512_add_epi16(_mm512_mullo_epi16(x, a), _mm512_set1_epi16(128));
+    return _mm512_srli_epi16(_mm512_add_epi16(t, _mm512_srli_epi16(t, 8)), 8);
+}
+
+// As SpreadWide: pixels (0, 1) of each 128-bit lane for the low unpack, (2, 3) for the high one.
+WIDEST inline void SpreadWidest(__m512i fixed, __m512i& lo, __m512i& hi) {
+    constexpr int MASK = (WEIGHT_ONE - 1) << (FIXED_BITS - WEIGHT_BITS);
+    const __m512i w = _mm512_srli_epi32(_mm512_and_si512(fixed, _mm512_set1_epi32(MASK)), 1);
+    const __m512i loPick =
+        _mm512_broadcast_i32x4(_mm_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5));
+    const __m512i hiPick =
+        _mm512_broadcast_i32x4(_mm_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13));
+    lo = _mm512_shuffle_epi8(w, loPick);
+    hi = _mm512_shuffle_epi8(w, hiPick);
+}
+
+WIDEST inline __m512i OverPartWidest(__m512i s, __m512i d) {
+    __m512i a = _mm512_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3));
+    a = _mm512_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+    return Scale255Widest(d, _mm512_sub_epi16(_mm512_set1_epi16(255), a));
+}
+
+WIDEST __attribute__((always_inline)) inline void PaintWidest(std::uint32_t* dst, __m512i a, __m512i b,
+                                                              __m512i c, __m512i d, __m512i uFixed,
+                                                              __m512i vFixed, bool fade, __m512i alpha16) {
+    const __m512i zero = _mm512_setzero_si512();
+    __m512i wxLo, wxHi, wyLo, wyHi;
+    SpreadWidest(uFixed, wxLo, wxHi);
+    SpreadWidest(vFixed, wyLo, wyHi);
+    __m512i lo =
+        MixWidest(MixWidest(_mm512_unpacklo_epi8(a, zero), _mm512_unpacklo_epi8(b, zero), wxLo),
+                  MixWidest(_mm512_unpacklo_epi8(c, zero), _mm512_unpacklo_epi8(d, zero), wxLo), wyLo);
+    __m512i hi =
+        MixWidest(MixWidest(_mm512_unpackhi_epi8(a, zero), _mm512_unpackhi_epi8(b, zero), wxHi),
+                  MixWidest(_mm512_unpackhi_epi8(c, zero), _mm512_unpackhi_epi8(d, zero), wxHi), wyHi);
+    if (fade) {
+        lo = Scale255Widest(lo, alpha16);
+        hi = Scale255Widest(hi, alpha16);
+    }
+    const __m512i out = _mm512_packus_epi16(lo, hi);
+    if (_mm512_test_epi32_mask(out, out) == 0) return;
+    const __m512i opaque = _mm512_set1_epi32(static_cast<int>(0xff000000u));
+    if (_mm512_cmpeq_epi32_mask(_mm512_and_si512(out, opaque), opaque) == 0xffff) {
+        _mm512_storeu_si512(dst, out);
+        return;
+    }
+    const __m512i under = _mm512_loadu_si512(dst);
+    const __m512i kept = _mm512_packus_epi16(
+        OverPartWidest(_mm512_unpacklo_epi8(out, zero), _mm512_unpacklo_epi8(under, zero)),
+        OverPartWidest(_mm512_unpackhi_epi8(out, zero), _mm512_unpackhi_epi8(under, zero)));
+    _mm512_storeu_si512(dst, _mm512_adds_epu8(out, kept));
+}
+
+WIDEST void RunWidest(const Walk& w, std::uint32_t* dst, int count, std::int32_t u, std::int32_t v) {
+    // Locals, not the walk's fields, as in RunWide.
+    const std::uint32_t* const pixels = w.source.pixels;
+    const std::ptrdiff_t stride = w.source.stride;
+    const bool fade = w.fade;
+    const std::int32_t du = w.du, dv = w.dv;
+    const std::ptrdiff_t ahead = w.ahead;
+    const __m512i alpha16 = _mm512_set1_epi16(static_cast<short>(w.alpha));
+    const __m512i steps = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m512i uStep16 = _mm512_set1_epi32(16 * du), vStep16 = _mm512_set1_epi32(16 * dv);
+    __m512i uFixed = _mm512_add_epi32(_mm512_set1_epi32(u), _mm512_mullo_epi32(steps, _mm512_set1_epi32(du)));
+    __m512i vFixed = _mm512_add_epi32(_mm512_set1_epi32(v), _mm512_mullo_epi32(steps, _mm512_set1_epi32(dv)));
+    for (; count >= 16; count -= 16, dst += 16, u += 16 * du, v += 16 * dv,
+                        uFixed = _mm512_add_epi32(uFixed, uStep16),
+                        vFixed = _mm512_add_epi32(vFixed, vStep16)) {
+        const int iu = u >> FIXED_BITS, iv = v >> FIXED_BITS;
+        const int ivEnd = (v + 15 * dv) >> FIXED_BITS;
+        if (((u + 15 * du) >> FIXED_BITS) - iu != 15 || ivEnd - iv > 1 || iv - ivEnd > 1) {
+            RunWide(w, dst, 16, u, v);
+            continue;
+        }
+        const std::uint32_t* r0 = pixels + static_cast<std::ptrdiff_t>(iv) * stride + iu;
+        const std::uint32_t* r1 = r0 + stride;
+        Prefetch(r1, ahead);
+        Prefetch(r1 + 16, ahead);
+        __m512i a = _mm512_loadu_si512(r0);
+        __m512i b = _mm512_loadu_si512(r0 + 1);
+        __m512i c = _mm512_loadu_si512(r1);
+        __m512i d = _mm512_loadu_si512(r1 + 1);
+        if (ivEnd != iv) {
+            // Past the crossing onto the next row pair the pixels take their taps from that pair.
+            const std::ptrdiff_t step = ivEnd > iv ? stride : -stride;
+            const __mmask16 stay =
+                _mm512_cmpeq_epi32_mask(_mm512_srai_epi32(vFixed, FIXED_BITS), _mm512_set1_epi32(iv));
+            a = _mm512_mask_blend_epi32(stay, _mm512_loadu_si512(r0 + step), a);
+            b = _mm512_mask_blend_epi32(stay, _mm512_loadu_si512(r0 + step + 1), b);
+            c = _mm512_mask_blend_epi32(stay, _mm512_loadu_si512(r1 + step), c);
+            d = _mm512_mask_blend_epi32(stay, _mm512_loadu_si512(r1 + step + 1), d);
+        }
+        const __m512i any = _mm512_or_si512(_mm512_or_si512(a, b), _mm512_or_si512(c, d));
+        if (_mm512_test_epi32_mask(any, any) == 0) continue;
+        PaintWidest(dst, a, b, c, d, uFixed, vFixed, fade, alpha16);
+    }
+    if (count > 0) RunWide(w, dst, count, u, v);
+}
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+#undef WIDEST
+
 #endif
 
 using RunFn = void (*)(const Walk&, std::uint32_t*, int, std::int32_t, std::int32_t);
@@ -659,7 +781,10 @@ RunFn PickRun(BlitSteps steps) {
     if (steps != BlitSteps::Scalar) run = &RunNarrow;
 #endif
 #if defined(TURNED_BLIT_WIDE)
-    if (steps == BlitSteps::Widest && __builtin_cpu_supports("avx2")) run = &RunWide;
+    if (steps != BlitSteps::Narrow && steps != BlitSteps::Scalar && __builtin_cpu_supports("avx2"))
+        run = &RunWide;
+    if (steps == BlitSteps::Widest && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"))
+        run = &RunWidest;
 #endif
     (void)steps;
     return run;
