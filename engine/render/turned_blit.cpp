@@ -604,7 +604,7 @@ WIDE void RunWide(const Walk& w, std::uint32_t* dst, int count, std::int32_t u, 
 // Sixteen pixels at a time, for processors with 512-bit integer steps (AVX-512 BW). Within each
 // 128-bit lane the pixels and channels lie as in the 256-bit path, and every step is that path's
 // on a register twice as wide, so the bytes are the same. Sixteen pixels that do not read one run
-// of neighbours, and the last few of a run, go to the 256-bit path.
+// of neighbours go to the 256-bit path.
 #define WIDEST __attribute__((target("avx2,avx512f,avx512bw")))
 // g++ 12's AVX-512 headers start many results from a deliberately undefined register, which its
 // own flow analysis then reports as maybe uninitialised wherever they are inlined.
@@ -640,8 +640,10 @@ WIDEST inline __m512i OverPartWidest(__m512i s, __m512i d) {
     return Scale255Widest(d, _mm512_sub_epi16(_mm512_set1_epi16(255), a));
 }
 
-WIDEST __attribute__((always_inline)) inline void PaintWidest(std::uint32_t* dst, __m512i a, __m512i b,
-                                                              __m512i c, __m512i d, __m512i uFixed,
+// The pixels of `lanes` (the first k of sixteen) from their taps and fixed coordinates, OVER the
+// frame's; the other lanes' taps are zero and nothing of theirs is read or written.
+WIDEST __attribute__((always_inline)) inline void PaintWidest(std::uint32_t* dst, __mmask16 lanes, __m512i a,
+                                                              __m512i b, __m512i c, __m512i d, __m512i uFixed,
                                                               __m512i vFixed, bool fade, __m512i alpha16) {
     const __m512i zero = _mm512_setzero_si512();
     __m512i wxLo, wxHi, wyLo, wyHi;
@@ -660,15 +662,15 @@ WIDEST __attribute__((always_inline)) inline void PaintWidest(std::uint32_t* dst
     const __m512i out = _mm512_packus_epi16(lo, hi);
     if (_mm512_test_epi32_mask(out, out) == 0) return;
     const __m512i opaque = _mm512_set1_epi32(static_cast<int>(0xff000000u));
-    if (_mm512_cmpeq_epi32_mask(_mm512_and_si512(out, opaque), opaque) == 0xffff) {
-        _mm512_storeu_si512(dst, out);
+    if (_mm512_mask_cmpeq_epi32_mask(lanes, _mm512_and_si512(out, opaque), opaque) == lanes) {
+        _mm512_mask_storeu_epi32(dst, lanes, out);
         return;
     }
-    const __m512i under = _mm512_loadu_si512(dst);
+    const __m512i under = _mm512_maskz_loadu_epi32(lanes, dst);
     const __m512i kept = _mm512_packus_epi16(
         OverPartWidest(_mm512_unpacklo_epi8(out, zero), _mm512_unpacklo_epi8(under, zero)),
         OverPartWidest(_mm512_unpackhi_epi8(out, zero), _mm512_unpackhi_epi8(under, zero)));
-    _mm512_storeu_si512(dst, _mm512_adds_epu8(out, kept));
+    _mm512_mask_storeu_epi32(dst, lanes, _mm512_adds_epu8(out, kept));
 }
 
 WIDEST void RunWidest(const Walk& w, std::uint32_t* dst, int count, std::int32_t u, std::int32_t v) {
@@ -683,38 +685,40 @@ WIDEST void RunWidest(const Walk& w, std::uint32_t* dst, int count, std::int32_t
     const __m512i uStep16 = _mm512_set1_epi32(16 * du), vStep16 = _mm512_set1_epi32(16 * dv);
     __m512i uFixed = _mm512_add_epi32(_mm512_set1_epi32(u), _mm512_mullo_epi32(steps, _mm512_set1_epi32(du)));
     __m512i vFixed = _mm512_add_epi32(_mm512_set1_epi32(v), _mm512_mullo_epi32(steps, _mm512_set1_epi32(dv)));
-    for (; count >= 16; count -= 16, dst += 16, u += 16 * du, v += 16 * dv,
-                        uFixed = _mm512_add_epi32(uFixed, uStep16),
-                        vFixed = _mm512_add_epi32(vFixed, vStep16)) {
+    // The last step of a run takes its few pixels in masked lanes: nothing past them is read.
+    for (; count > 0; count -= 16, dst += 16, u += 16 * du, v += 16 * dv,
+                      uFixed = _mm512_add_epi32(uFixed, uStep16),
+                      vFixed = _mm512_add_epi32(vFixed, vStep16)) {
+        const int k = std::min(count, 16);
+        const __mmask16 lanes = static_cast<__mmask16>(0xffffu >> (16 - k));
         const int iu = u >> FIXED_BITS, iv = v >> FIXED_BITS;
-        const int ivEnd = (v + 15 * dv) >> FIXED_BITS;
-        if (((u + 15 * du) >> FIXED_BITS) - iu != 15 || ivEnd - iv > 1 || iv - ivEnd > 1) {
-            RunWide(w, dst, 16, u, v);
+        const int ivEnd = (v + (k - 1) * dv) >> FIXED_BITS;
+        if (((u + (k - 1) * du) >> FIXED_BITS) - iu != k - 1 || ivEnd - iv > 1 || iv - ivEnd > 1) {
+            RunWide(w, dst, k, u, v);
             continue;
         }
         const std::uint32_t* r0 = pixels + static_cast<std::ptrdiff_t>(iv) * stride + iu;
         const std::uint32_t* r1 = r0 + stride;
         Prefetch(r1, ahead);
         Prefetch(r1 + 16, ahead);
-        __m512i a = _mm512_loadu_si512(r0);
-        __m512i b = _mm512_loadu_si512(r0 + 1);
-        __m512i c = _mm512_loadu_si512(r1);
-        __m512i d = _mm512_loadu_si512(r1 + 1);
+        __m512i a = _mm512_maskz_loadu_epi32(lanes, r0);
+        __m512i b = _mm512_maskz_loadu_epi32(lanes, r0 + 1);
+        __m512i c = _mm512_maskz_loadu_epi32(lanes, r1);
+        __m512i d = _mm512_maskz_loadu_epi32(lanes, r1 + 1);
         if (ivEnd != iv) {
             // Past the crossing onto the next row pair the pixels take their taps from that pair.
             const std::ptrdiff_t step = ivEnd > iv ? stride : -stride;
-            const __mmask16 stay =
-                _mm512_cmpeq_epi32_mask(_mm512_srai_epi32(vFixed, FIXED_BITS), _mm512_set1_epi32(iv));
-            a = _mm512_mask_blend_epi32(stay, _mm512_loadu_si512(r0 + step), a);
-            b = _mm512_mask_blend_epi32(stay, _mm512_loadu_si512(r0 + step + 1), b);
-            c = _mm512_mask_blend_epi32(stay, _mm512_loadu_si512(r1 + step), c);
-            d = _mm512_mask_blend_epi32(stay, _mm512_loadu_si512(r1 + step + 1), d);
+            const __mmask16 cross = _mm512_mask_cmpneq_epi32_mask(
+                lanes, _mm512_srai_epi32(vFixed, FIXED_BITS), _mm512_set1_epi32(iv));
+            a = _mm512_mask_loadu_epi32(a, cross, r0 + step);
+            b = _mm512_mask_loadu_epi32(b, cross, r0 + step + 1);
+            c = _mm512_mask_loadu_epi32(c, cross, r1 + step);
+            d = _mm512_mask_loadu_epi32(d, cross, r1 + step + 1);
         }
         const __m512i any = _mm512_or_si512(_mm512_or_si512(a, b), _mm512_or_si512(c, d));
         if (_mm512_test_epi32_mask(any, any) == 0) continue;
-        PaintWidest(dst, a, b, c, d, uFixed, vFixed, fade, alpha16);
+        PaintWidest(dst, lanes, a, b, c, d, uFixed, vFixed, fade, alpha16);
     }
-    if (count > 0) RunWide(w, dst, count, u, v);
 }
 
 #if defined(__GNUC__) && !defined(__clang__)
