@@ -881,10 +881,11 @@ bool BlitTurned(std::uint32_t* frame, int frameStride, const PixelRect& clip, co
             return ChunkHasContent(*content, ua, ua + (count - 1) * du, va, va + (count - 1) * dv);
         };
         int whole = 0;
-        if (std::abs(du) < (1 << FIXED_BITS) && std::abs(dv) < (1 << FIXED_BITS)) {
-            // Under a texel a pixel, a whole chunk's taps stay within two tiles each way, all
-            // inside the picture: one look-up at the chunk's smallest u and v, which lie at its
-            // first pixel or its last.
+        if (std::abs(du) <= (1 << FIXED_BITS) && std::abs(dv) <= (1 << FIXED_BITS)) {
+            // At most a texel a pixel (a picture at its own size, not turned, too), a whole
+            // chunk's top-left taps span at most 15 texels each way, so they stay within two
+            // tiles each way, all inside the picture: one look-up at the chunk's smallest u and
+            // v, which lie at its first pixel or its last.
             whole = (inTo - inFrom) / CHUNK;
             const std::uint8_t* quads = content->Quads();
             const std::ptrdiff_t tilesX = content->TilesX();
