@@ -679,6 +679,14 @@ WIDEST void RunWidest(const Walk& w, std::uint32_t* dst, int count, std::int32_t
     const std::ptrdiff_t stride = w.source.stride;
     const bool fade = w.fade;
     const std::int32_t du = w.du, dv = w.dv;
+    // Sixteen pixels read one run of neighbours only when they step nearly a texel along the
+    // source row each and less than two rows across it; a picture scaled or turned further never
+    // does, and goes to the 256-bit steps in one piece.
+    constexpr std::int32_t ONE = 1 << FIXED_BITS;
+    if (du <= 14 * ONE / 15 || du >= 16 * ONE / 15 || std::abs(dv) >= 2 * ONE / 15) {
+        RunWide(w, dst, count, u, v);
+        return;
+    }
     const std::ptrdiff_t ahead = w.ahead;
     const __m512i alpha16 = _mm512_set1_epi16(static_cast<short>(w.alpha));
     const __m512i steps = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
