@@ -38,17 +38,19 @@ inline double FloorSeconds() {
 // taken among them), median_xM and p99_xM.
 class BesideFloor {
 public:
-    // Frames between two takes of M, and copies per take. A copy leaves the caches cold for the
-    // frame after it; one frame in 200 stays out of the p99.
+    // Frames between two takes of M, and copies per take.
     static constexpr int BLOCK = 200;
     static constexpr int FLOOR_RUNS = 8;
 
-    explicit BesideFloor(benchmark::State& state) : _state(state), _a(FLOOR_FRAME_BYTES, 1), _b(FLOOR_FRAME_BYTES, 2) {
+    explicit BesideFloor(benchmark::State& state)
+        : _state(state), _a(FLOOR_FRAME_BYTES, 1), _b(FLOOR_FRAME_BYTES, 2) {
         _frames.reserve(4096);
         TakeFloor();
     }
 
-    // Times one frame. Every BLOCK frames, M is taken with the benchmark's timing paused.
+    // Times one frame. Every BLOCK frames, M is taken with the benchmark's timing paused, and
+    // then one frame more goes untimed: the copies push the frame's pictures out of the caches,
+    // and refilling them is a cost of the copies, not of the frame, which the p99 showed.
     template <class Fn>
     double Time(Fn&& frame) {
         const auto t0 = Clock::now();
@@ -58,6 +60,7 @@ public:
         if (_frames.size() % BLOCK == 0) {
             _state.PauseTiming();
             TakeFloor();
+            frame();
             _state.ResumeTiming();
         }
         return seconds;

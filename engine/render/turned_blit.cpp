@@ -13,8 +13,9 @@
 // frame, so a turned picture looks as it did when Cairo painted it (within a level or two).
 //
 // Every path does the same integer arithmetic: the plain C++ one, pixel by pixel on whole 32-bit
-// pixels (so it holds on any byte order); SSE2 and NEON four pixels at a time and AVX2 eight, on
-// byte lanes in little-endian order. They paint the same bytes, which the tests hold them to.
+// pixels (so it holds on any byte order); SSE2 and NEON four pixels at a time, AVX2 eight and
+// AVX-512 sixteen, on byte lanes in little-endian order. They paint the same bytes, which the
+// tests hold them to.
 #include "engine/render/turned_blit.h"
 
 #include <algorithm>
@@ -283,6 +284,10 @@ struct Walk {
     int alpha = 255;
     bool fade = false;
     bool gather = false;  // every tap's index fits the 32 bits a gather takes
+    // From a pixel's lower tap row to the one the same pixel of the next frame row reads, in
+    // bytes: a picture too large for the cache misses on every new line of that row, and a
+    // prefetch a row ahead hides it.
+    std::ptrdiff_t ahead = 0;
 #if defined(__SSE2__)
     __m128i alpha16 = _mm_setzero_si128(), uSteps = _mm_setzero_si128(), vSteps = _mm_setzero_si128();
 #elif defined(TURNED_BLIT_NARROW)
@@ -290,6 +295,12 @@ struct Walk {
     int32x4_t uSteps = vdupq_n_s32(0), vSteps = vdupq_n_s32(0);
 #endif
 };
+
+// A hint only: it never faults, so the address may lie past the picture, and it is formed as an
+// integer for that reason.
+inline void Prefetch(const std::uint32_t* at, std::ptrdiff_t bytes) {
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(at) + bytes));
+}
 
 // Paints count interior pixels from dst on, the first reading the source at fixed (u, v).
 void RunScalar(const Walk& w, std::uint32_t* dst, int count, std::int32_t u, std::int32_t v) {
@@ -316,6 +327,7 @@ void RunNarrow(const Walk& w, std::uint32_t* dst, int count, std::int32_t u, std
         if (((u + 3 * du) >> FIXED_BITS) - iu == 3 && ivEnd - iv <= 1 && iv - ivEnd <= 1) {
             const std::uint32_t* r0 = source.pixels + static_cast<std::ptrdiff_t>(iv) * source.stride + iu;
             const std::uint32_t* r1 = r0 + source.stride;
+            Prefetch(r1, w.ahead);
             __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0));
             __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + 1));
             __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1));
@@ -399,6 +411,7 @@ void RunNarrow(const Walk& w, std::uint32_t* dst, int count, std::int32_t u, std
         }
         const std::uint32_t* r0 = source.pixels + static_cast<std::ptrdiff_t>(iv) * stride + iu;
         const std::uint32_t* r1 = r0 + stride;
+        Prefetch(r1, w.ahead);
         uint32x4_t a = vld1q_u32(r0), b = vld1q_u32(r0 + 1), c = vld1q_u32(r1), d = vld1q_u32(r1 + 1);
         if (ivEnd != iv) {
             // Past the crossing onto the next row pair the pixels take their taps from that pair.
@@ -514,6 +527,7 @@ WIDE void RunWide(const Walk& w, std::uint32_t* dst, int count, std::int32_t u, 
     const std::ptrdiff_t stride = w.source.stride;
     const bool fade = w.fade, gather = w.gather;
     const std::int32_t du = w.du, dv = w.dv;
+    const std::ptrdiff_t ahead = w.ahead;
     const __m256i alpha16 = _mm256_set1_epi16(static_cast<short>(w.alpha));
     const __m256i stride32 = _mm256_set1_epi32(w.source.stride);
     const __m256i uStep8 = _mm256_set1_epi32(8 * du), vStep8 = _mm256_set1_epi32(8 * dv);
@@ -564,6 +578,7 @@ WIDE void RunWide(const Walk& w, std::uint32_t* dst, int count, std::int32_t u, 
         }
         const std::uint32_t* r0 = pixels + static_cast<std::ptrdiff_t>(iv) * stride + iu;
         const std::uint32_t* r1 = r0 + stride;
+        Prefetch(r1, ahead);
         __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r0));
         __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r0 + 1));
         __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r1));
@@ -586,12 +601,169 @@ WIDE void RunWide(const Walk& w, std::uint32_t* dst, int count, std::int32_t u, 
 
 #undef WIDE
 
+// Sixteen pixels at a time, for processors with 512-bit integer steps (AVX-512 BW). Within each
+// 128-bit lane the pixels and channels lie as in the 256-bit path, and every step is that path's
+// on a register twice as wide, so the bytes are the same. Sixteen pixels that do not read one run
+// of neighbours go to the 256-bit path.
+#define WIDEST __attribute__((target("avx2,avx512f,avx512bw")))
+// g++ 12's AVX-512 headers start many results from a deliberately undefined register, which its
+// own flow analysis then reports as maybe uninitialised wherever they are inlined.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+WIDEST inline __m512i MixWidest(__m512i p, __m512i q, __m512i weight8) {
+    return _mm512_add_epi16(p, _mm512_mulhrs_epi16(_mm512_sub_epi16(q, p), weight8));
+}
+
+WIDEST inline __m512i Scale255Widest(__m512i x, __m512i a) {
+    const __m512i t = _mm512_add_epi16(_mm512_mullo_epi16(x, a), _mm512_set1_epi16(128));
+    return _mm512_srli_epi16(_mm512_add_epi16(t, _mm512_srli_epi16(t, 8)), 8);
+}
+
+// As SpreadWide: pixels (0, 1) of each 128-bit lane for the low unpack, (2, 3) for the high one.
+WIDEST inline void SpreadWidest(__m512i fixed, __m512i& lo, __m512i& hi) {
+    constexpr int MASK = (WEIGHT_ONE - 1) << (FIXED_BITS - WEIGHT_BITS);
+    const __m512i w = _mm512_srli_epi32(_mm512_and_si512(fixed, _mm512_set1_epi32(MASK)), 1);
+    const __m512i loPick =
+        _mm512_broadcast_i32x4(_mm_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5));
+    const __m512i hiPick =
+        _mm512_broadcast_i32x4(_mm_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13));
+    lo = _mm512_shuffle_epi8(w, loPick);
+    hi = _mm512_shuffle_epi8(w, hiPick);
+}
+
+WIDEST inline __m512i OverPartWidest(__m512i s, __m512i d) {
+    __m512i a = _mm512_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3));
+    a = _mm512_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+    return Scale255Widest(d, _mm512_sub_epi16(_mm512_set1_epi16(255), a));
+}
+
+// The pixels of `lanes` (the first k of sixteen) from their taps and fixed coordinates, OVER the
+// frame's; the other lanes' taps are zero and nothing of theirs is read or written.
+WIDEST __attribute__((always_inline)) inline void PaintWidest(std::uint32_t* dst, __mmask16 lanes, __m512i a,
+                                                              __m512i b, __m512i c, __m512i d, __m512i uFixed,
+                                                              __m512i vFixed, bool fade, __m512i alpha16) {
+    const __m512i zero = _mm512_setzero_si512();
+    __m512i wxLo, wxHi, wyLo, wyHi;
+    SpreadWidest(uFixed, wxLo, wxHi);
+    SpreadWidest(vFixed, wyLo, wyHi);
+    __m512i lo =
+        MixWidest(MixWidest(_mm512_unpacklo_epi8(a, zero), _mm512_unpacklo_epi8(b, zero), wxLo),
+                  MixWidest(_mm512_unpacklo_epi8(c, zero), _mm512_unpacklo_epi8(d, zero), wxLo), wyLo);
+    __m512i hi =
+        MixWidest(MixWidest(_mm512_unpackhi_epi8(a, zero), _mm512_unpackhi_epi8(b, zero), wxHi),
+                  MixWidest(_mm512_unpackhi_epi8(c, zero), _mm512_unpackhi_epi8(d, zero), wxHi), wyHi);
+    if (fade) {
+        lo = Scale255Widest(lo, alpha16);
+        hi = Scale255Widest(hi, alpha16);
+    }
+    const __m512i out = _mm512_packus_epi16(lo, hi);
+    if (_mm512_test_epi32_mask(out, out) == 0) return;
+    const __m512i opaque = _mm512_set1_epi32(static_cast<int>(0xff000000u));
+    if (_mm512_mask_cmpeq_epi32_mask(lanes, _mm512_and_si512(out, opaque), opaque) == lanes) {
+        _mm512_mask_storeu_epi32(dst, lanes, out);
+        return;
+    }
+    const __m512i under = _mm512_maskz_loadu_epi32(lanes, dst);
+    const __m512i kept = _mm512_packus_epi16(
+        OverPartWidest(_mm512_unpacklo_epi8(out, zero), _mm512_unpacklo_epi8(under, zero)),
+        OverPartWidest(_mm512_unpackhi_epi8(out, zero), _mm512_unpackhi_epi8(under, zero)));
+    _mm512_mask_storeu_epi32(dst, lanes, _mm512_adds_epu8(out, kept));
+}
+
+WIDEST void RunWidest(const Walk& w, std::uint32_t* dst, int count, std::int32_t u, std::int32_t v) {
+    // Locals, not the walk's fields, as in RunWide.
+    const std::uint32_t* const pixels = w.source.pixels;
+    const std::ptrdiff_t stride = w.source.stride;
+    const bool fade = w.fade;
+    const std::int32_t du = w.du, dv = w.dv;
+    // Sixteen pixels read one run of neighbours only when they step nearly a texel along the
+    // source row each and less than two rows across it; a picture scaled or turned further never
+    // does, and goes to the 256-bit steps in one piece.
+    constexpr std::int32_t ONE = 1 << FIXED_BITS;
+    if (du <= 14 * ONE / 15 || du >= 16 * ONE / 15 || std::abs(dv) >= 2 * ONE / 15) {
+        RunWide(w, dst, count, u, v);
+        return;
+    }
+    const std::ptrdiff_t ahead = w.ahead;
+    const __m512i alpha16 = _mm512_set1_epi16(static_cast<short>(w.alpha));
+    const __m512i steps = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m512i uStep16 = _mm512_set1_epi32(16 * du), vStep16 = _mm512_set1_epi32(16 * dv);
+    __m512i uFixed = _mm512_add_epi32(_mm512_set1_epi32(u), _mm512_mullo_epi32(steps, _mm512_set1_epi32(du)));
+    __m512i vFixed = _mm512_add_epi32(_mm512_set1_epi32(v), _mm512_mullo_epi32(steps, _mm512_set1_epi32(dv)));
+    // The last step of a run takes its few pixels in masked lanes: nothing past them is read.
+    for (; count > 0; count -= 16, dst += 16, u += 16 * du, v += 16 * dv,
+                      uFixed = _mm512_add_epi32(uFixed, uStep16),
+                      vFixed = _mm512_add_epi32(vFixed, vStep16)) {
+        const int k = std::min(count, 16);
+        const __mmask16 lanes = static_cast<__mmask16>(0xffffu >> (16 - k));
+        const int iu = u >> FIXED_BITS, iv = v >> FIXED_BITS;
+        const int ivEnd = (v + (k - 1) * dv) >> FIXED_BITS;
+        if (((u + (k - 1) * du) >> FIXED_BITS) - iu != k - 1 || ivEnd - iv > 1 || iv - ivEnd > 1) {
+            RunWide(w, dst, k, u, v);
+            continue;
+        }
+        const std::uint32_t* r0 = pixels + static_cast<std::ptrdiff_t>(iv) * stride + iu;
+        const std::uint32_t* r1 = r0 + stride;
+        Prefetch(r1, ahead);
+        Prefetch(r1 + 16, ahead);
+        __m512i a = _mm512_maskz_loadu_epi32(lanes, r0);
+        __m512i b = _mm512_maskz_loadu_epi32(lanes, r0 + 1);
+        __m512i c = _mm512_maskz_loadu_epi32(lanes, r1);
+        __m512i d = _mm512_maskz_loadu_epi32(lanes, r1 + 1);
+        if (ivEnd != iv) {
+            // Past the crossing onto the next row pair the pixels take their taps from that pair.
+            const std::ptrdiff_t step = ivEnd > iv ? stride : -stride;
+            const __mmask16 cross = _mm512_mask_cmpneq_epi32_mask(
+                lanes, _mm512_srai_epi32(vFixed, FIXED_BITS), _mm512_set1_epi32(iv));
+            a = _mm512_mask_loadu_epi32(a, cross, r0 + step);
+            b = _mm512_mask_loadu_epi32(b, cross, r0 + step + 1);
+            c = _mm512_mask_loadu_epi32(c, cross, r1 + step);
+            d = _mm512_mask_loadu_epi32(d, cross, r1 + step + 1);
+        }
+        const __m512i any = _mm512_or_si512(_mm512_or_si512(a, b), _mm512_or_si512(c, d));
+        if (_mm512_test_epi32_mask(any, any) == 0) continue;
+        PaintWidest(dst, lanes, a, b, c, d, uFixed, vFixed, fade, alpha16);
+    }
+}
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+#undef WIDEST
+
 #endif
 
 using RunFn = void (*)(const Walk&, std::uint32_t*, int, std::int32_t, std::int32_t);
 
+// The frame rows of the clip that can show any of a w x h picture: those whose pixel centres
+// cross the picture's outline in the frame, widened by a texel and a half of source (more than
+// the taps reach past the picture and the fixed-point drift) and a row each way. A picture much
+// smaller than the damaged rectangle (a turned arrow in a strip of the frame) then costs its own
+// rows only. Each row is painted on its own, so the rows left out change nothing.
+void RowsReached(const cairo_matrix_t& toSource, double w, double h, const PixelRect& clip, int& from,
+                 int& to) {
+    from = clip.y0;
+    to = clip.y1;
+    cairo_matrix_t toDevice = toSource;
+    if (cairo_matrix_invert(&toDevice) != CAIRO_STATUS_SUCCESS) return;
+    double lo = HUGE_VAL, hi = -HUGE_VAL;
+    for (const double su : {-2.0, w + 2})
+        for (const double sv : {-2.0, h + 2}) {
+            const double y = toDevice.yx * su + toDevice.yy * sv + toDevice.y0;
+            lo = std::min(lo, y);
+            hi = std::max(hi, y);
+        }
+    if (!(lo > clip.y0 - 1e6 && hi < clip.y1 + 1e6)) return;  // far off or not a number: every row
+    from = std::clamp(static_cast<int>(std::floor(lo - 0.5)) - 1, clip.y0, clip.y1);
+    to = std::clamp(static_cast<int>(std::ceil(hi - 0.5)) + 2, from, clip.y1);
+}
+
 // What every painter of a row reads: the picture, the steps per pixel and the fade.
-Walk MakeWalk(const TurnedSource& source, std::int32_t du, std::int32_t dv, int alpha) {
+Walk MakeWalk(const TurnedSource& source, std::int32_t du, std::int32_t dv, int alpha,
+              const cairo_matrix_t& m) {
     Walk walk;
     walk.source = source;
     walk.du = du;
@@ -600,6 +772,7 @@ Walk MakeWalk(const TurnedSource& source, std::int32_t du, std::int32_t dv, int 
     walk.fade = alpha < 255;
     walk.gather =
         (static_cast<std::int64_t>(source.height) + 1) * source.stride < (std::int64_t{1} << 31) / 4;
+    walk.ahead = (static_cast<std::ptrdiff_t>(std::lround(m.yy)) * source.stride + std::lround(m.xy)) * 4;
 #if defined(__SSE2__)
     walk.alpha16 = _mm_set1_epi16(static_cast<short>(alpha));
     walk.uSteps = _mm_set_epi32(3 * du, 2 * du, du, 0);
@@ -620,7 +793,10 @@ RunFn PickRun(BlitSteps steps) {
     if (steps != BlitSteps::Scalar) run = &RunNarrow;
 #endif
 #if defined(TURNED_BLIT_WIDE)
-    if (steps == BlitSteps::Widest && __builtin_cpu_supports("avx2")) run = &RunWide;
+    if (steps != BlitSteps::Narrow && steps != BlitSteps::Scalar && __builtin_cpu_supports("avx2"))
+        run = &RunWide;
+    if (steps == BlitSteps::Widest && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"))
+        run = &RunWidest;
 #endif
     (void)steps;
     return run;
@@ -645,9 +821,11 @@ bool BlitTurned(std::uint32_t* frame, int frameStride, const PixelRect& clip, co
     const std::int32_t du = static_cast<std::int32_t>(std::lround(m.xx * FIXED_ONE));
     const std::int32_t dv = static_cast<std::int32_t>(std::lround(m.yx * FIXED_ONE));
     const ContentMap* content = source.content;
-    const Walk walk = MakeWalk(source, du, dv, alpha);
+    const Walk walk = MakeWalk(source, du, dv, alpha, m);
     const RunFn run = PickRun(steps);
-    for (int y = clip.y0; y < clip.y1; ++y) {
+    int yFrom, yTo;
+    RowsReached(m, w, h, clip, yFrom, yTo);
+    for (int y = yFrom; y < yTo; ++y) {
         // Top-left tap of the first pixel: the pixel centre's source point less half a texel.
         const double py = y + 0.5, px = clip.x0 + 0.5;
         const double u0 = m.xx * px + m.xy * py + m.x0 - 0.5;
@@ -711,10 +889,11 @@ bool BlitTurned(std::uint32_t* frame, int frameStride, const PixelRect& clip, co
             return ChunkHasContent(*content, ua, ua + (count - 1) * du, va, va + (count - 1) * dv);
         };
         int whole = 0;
-        if (std::abs(du) < (1 << FIXED_BITS) && std::abs(dv) < (1 << FIXED_BITS)) {
-            // Under a texel a pixel, a whole chunk's taps stay within two tiles each way, all
-            // inside the picture: one look-up at the chunk's smallest u and v, which lie at its
-            // first pixel or its last.
+        if (std::abs(du) <= (1 << FIXED_BITS) && std::abs(dv) <= (1 << FIXED_BITS)) {
+            // At most a texel a pixel (a picture at its own size, not turned, too), a whole
+            // chunk's top-left taps span at most 15 texels each way, so they stay within two
+            // tiles each way, all inside the picture: one look-up at the chunk's smallest u and
+            // v, which lie at its first pixel or its last.
             whole = (inTo - inFrom) / CHUNK;
             const std::uint8_t* quads = content->Quads();
             const std::ptrdiff_t tilesX = content->TilesX();

@@ -20,10 +20,11 @@ struct TurnedSource {
     const ContentMap* content = nullptr;  // optional: its empty tiles are skipped
 };
 
-// Which steps paint the picture's inside: the widest the processor has (AVX2 where an x86-64 has
-// it, else SSE2; NEON on arm64), the 128-bit ones, or one pixel at a time in plain C++, which is
-// all a processor without either gets. All three paint the same bytes; tests check each.
-enum class BlitSteps { Widest, Narrow, Scalar };
+// Which steps paint the picture's inside: the widest the processor has (AVX-512 where an x86-64
+// has it, else AVX2, else SSE2; NEON on arm64), the 256-bit ones (AVX2, where there is no AVX2
+// the 128-bit ones), the 128-bit ones, or one pixel at a time in plain C++, which is all a
+// processor without any of these gets. All paint the same bytes; tests check each.
+enum class BlitSteps { Widest, Wide, Narrow, Scalar };
 
 // Paints source over the frame (stride in pixels) inside clip. The centre of device pixel (x, y)
 // shows the source point deviceToSource(x + 0.5, y + 0.5), sampled bilinearly from the four

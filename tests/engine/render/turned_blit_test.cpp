@@ -11,12 +11,15 @@
 namespace engine::render {
 namespace {
 
-constexpr BlitSteps ALL_STEPS[] = {BlitSteps::Widest, BlitSteps::Narrow, BlitSteps::Scalar};
+constexpr BlitSteps ALL_STEPS[] = {BlitSteps::Widest, BlitSteps::Wide, BlitSteps::Narrow, BlitSteps::Scalar};
+constexpr int PATHS = std::size(ALL_STEPS);
 
 const char* Describe(BlitSteps steps) {
     switch (steps) {
         case BlitSteps::Widest:
             return "the widest steps the processor has";
+        case BlitSteps::Wide:
+            return "256-bit steps";
         case BlitSteps::Narrow:
             return "128-bit steps";
         case BlitSteps::Scalar:
@@ -196,8 +199,8 @@ TEST(TurnedBlit, EveryPathPaintsTheBytesOfTheGoldenDrawnOnX86) {
         {840.0 / 841, 41.0 / 841, 1.0, 255, {37, 21, 101, 90}},  // inside a damaged rectangle
         {20.0 / 29, 21.0 / 29, 1.2, 255, tile},                  // enlarged over the tile's edges
     };
-    cairo_surface_t* frames[3];
-    for (int k = 0; k < 3; ++k) {
+    cairo_surface_t* frames[PATHS];
+    for (int k = 0; k < PATHS; ++k) {
         const BlitSteps steps = ALL_STEPS[k];
         cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4 * TW, 2 * TH);
         auto* pixels = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(frame));
@@ -229,7 +232,7 @@ TEST(TurnedBlit, EveryPathPaintsTheBytesOfTheGoldenDrawnOnX86) {
     }
     // Drawn anew (DRAWFIX_UPDATE_GOLDEN=1) on x86-64 from the widest steps; every path on every
     // processor must give it byte for byte.
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < PATHS; ++k) {
         SCOPED_TRACE(Describe(ALL_STEPS[k]));
         EXPECT_TRUE(testing::MatchesGolden(frames[k], "turned_blit", 0, 0.0));
         if (k == 0 && std::getenv("DRAWFIX_UPDATE_GOLDEN")) break;
@@ -261,15 +264,15 @@ TEST(TurnedBlit, EveryPathPaintsTheSameBytesForAQuarterTurnEitherWay) {
                                   PH / 2.0 + turn * FW / 2.0 + 0.2);
                 const TurnedSource source{
                     .pixels = picture.data(), .width = PW, .height = PH, .stride = PW, .content = map};
-                std::vector<std::uint32_t> frames[3];
-                for (int k = 0; k < 3; ++k) {
+                std::vector<std::uint32_t> frames[PATHS];
+                for (int k = 0; k < PATHS; ++k) {
                     frames[k].assign(static_cast<std::size_t>(FW) * FH, GROUND);
                     ASSERT_TRUE(
                         BlitTurned(frames[k].data(), FW, clip, source, toSource, alpha, ALL_STEPS[k]));
                 }
-                EXPECT_NE(frames[2], std::vector<std::uint32_t>(frames[2].size(), GROUND));
-                EXPECT_EQ(frames[0], frames[2]) << Describe(ALL_STEPS[0]);
-                EXPECT_EQ(frames[1], frames[2]) << Describe(ALL_STEPS[1]);
+                const std::vector<std::uint32_t>& scalar = frames[PATHS - 1];
+                EXPECT_NE(scalar, std::vector<std::uint32_t>(scalar.size(), GROUND));
+                for (int k = 0; k + 1 < PATHS; ++k) EXPECT_EQ(frames[k], scalar) << Describe(ALL_STEPS[k]);
             }
         }
     }
