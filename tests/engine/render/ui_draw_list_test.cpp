@@ -52,6 +52,33 @@ TEST_F(UiDrawListTest, ListsGraphicsInSiblingOrderWithClipsAroundChildren) {
     EXPECT_EQ(list.Items()[6].text, "你好");
 }
 
+// The walk passes over objects that can draw nothing and have no active children, on what it
+// noted of them before: the note must not outlive a change of their components or children.
+TEST_F(UiDrawListTest, AnEmptyObjectPassedOverShowsWhatItIsGivenLater) {
+    SceneObject& empty = Box(canvas, "Empty", 0, 0, 100, 100).Owner();
+    SceneObject& holder = Box(canvas, "Holder", 0, 0, 100, 100).Owner();
+    SceneObject& waiting = ImageBox(holder, "Waiting", 0, 0, 10, 10).Owner();
+    waiting.SetActive(false);
+    Build();
+    EXPECT_EQ(list.Size(), 0u);
+    Build();  // the notes are read, not made, this time
+
+    empty.AddComponent<ui::TextLabel>("新");
+    Build();
+    ASSERT_EQ(list.Size(), 1u);
+    EXPECT_EQ(list.Items()[0].kind, Kind::Text);
+
+    waiting.SetActive(true);
+    Build();
+    ASSERT_EQ(list.Size(), 2u);
+    EXPECT_EQ(list.Items()[1].kind, Kind::Box);
+
+    empty.GetComponent<ui::TextLabel>()->Destroy();
+    engine->Step();
+    Build();
+    EXPECT_EQ(list.Size(), 1u);
+}
+
 TEST_F(UiDrawListTest, MapsBoxesFromCanvasUnitsToFramePixelsFromTheTop) {
     ui::UiRect& box = ImageBox(canvas, "Box", 100, 200, 300, 400);
     ui::UiRect& turned = ImageBox(canvas, "Turned", 500, 500, 200, 100);
