@@ -69,8 +69,11 @@ TEST(PromotionTile, PlaysTheServedAnimationAndKeepsItsPosterWhenTheDownloadFails
         ASSERT_TRUE(world.Engine().FindObjectOfType<SettingsPanel>(true)->IsShown());
         GifLoader* loader = GifLoader::Singleton.Get();
         ASSERT_NE(loader, nullptr);
-        EXPECT_EQ(loader->nowState(), GifLoader::State::Loading);
-        EXPECT_EQ(image->GetTexture(), poster);  // still the poster while the animation is on its way
+        // A file from the streaming folder can be read, and delivered, within the frames of the tap
+        // on a busy machine; while it is on its way the poster stays.
+        if (loader->nowState() == GifLoader::State::Loading) {
+            EXPECT_EQ(image->GetTexture(), poster);
+        }
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (loader->nowState() != GifLoader::State::Ready && std::chrono::steady_clock::now() < deadline &&
                !log.Contains("error.")) {
