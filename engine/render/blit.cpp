@@ -56,6 +56,11 @@ void Blit(cairo_t* cr, cairo_surface_t* source, const BlitParams& params) {
 void DeviceSizeOf(cairo_t* cr, double width, double height, int& deviceWidth, int& deviceHeight) {
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
+    DeviceSizeUnder(m, width, height, deviceWidth, deviceHeight);
+}
+
+void DeviceSizeUnder(const cairo_matrix_t& m, double width, double height, int& deviceWidth,
+                     int& deviceHeight) {
     // Lengths of the box's two edges in device space (rotation keeps them).
     const double w = std::hypot(m.xx * width, m.yx * width);
     const double h = std::hypot(m.xy * height, m.yy * height);

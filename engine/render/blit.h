@@ -38,5 +38,8 @@ cairo_surface_t* CreateTinted(cairo_surface_t* source, ui::Color tint);
 
 // Device pixels that a box of width x height covers under the current transform (at least 1).
 void DeviceSizeOf(cairo_t* cr, double width, double height, int& deviceWidth, int& deviceHeight);
+// The same under matrix m, for a box whose transform is known without a context.
+void DeviceSizeUnder(const cairo_matrix_t& m, double width, double height, int& deviceWidth,
+                     int& deviceHeight);
 
 }  // namespace engine::render

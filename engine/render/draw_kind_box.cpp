@@ -304,10 +304,7 @@ void Paint(Painter& painter, const DrawItem& item, std::uint64_t) {
 void Prepare(Painter& painter, const DrawItem& item) {
     if (!item.texture || !item.texture->IsValid()) return;
     if (item.width <= 0 || item.height <= 0) return;
-    cairo_t* cr = painter.Context();
-    cairo_save(cr);
     painter.RasterFor(item);
-    cairo_restore(cr);
 }
 
 }  // namespace

@@ -28,10 +28,6 @@ Walked Make(const WalkContext& walk, SceneObject& object, DrawList& out) {
     return Walked::Opened;
 }
 
-bool MakesFrom(const SceneObject& object) {
-    return object.GetComponent<ui::ClipRect>() != nullptr;
-}
-
 PixelRect Bounds(const Painter&, const DrawItem& item, std::uint64_t, double ox, double oy) {
     return DeviceBounds(item.transform, -ox, -oy, item.width + ox, item.height + oy);
 }
@@ -55,7 +51,7 @@ void Paint(Painter& painter, const DrawItem& item, std::uint64_t) {
 const DrawKind PUSH_CLIP_KIND{.clip = DrawKind::Clip::Opens,
                               .closedBy = DrawItem::Kind::PopClip,
                               .make = Make,
-                              .makesFrom = MakesFrom,
+                              .makesFrom = HasComponent<ui::ClipRect>,
                               .bounds = Bounds,
                               .cover = Cover,
                               .paint = Paint};

@@ -21,10 +21,6 @@ Walked Make(const WalkContext& walk, SceneObject& object, DrawList& out) {
     return Walked::On;
 }
 
-bool MakesFrom(const SceneObject& object) {
-    return object.GetComponent<LineRenderer>() != nullptr;
-}
-
 // The layer draws what the line added since and reports those pixels.
 void Sync(Painter& painter, const DrawItem& item, std::uint64_t key, Damage& damage) {
     if (item.line)
@@ -49,7 +45,7 @@ void Paint(Painter& painter, const DrawItem&, std::uint64_t key) {
 const DrawKind INK_KIND{.ownDamage = true,
                         .slides = false,
                         .make = Make,
-                        .makesFrom = MakesFrom,
+                        .makesFrom = HasComponent<LineRenderer>,
                         .sync = Sync,
                         .bounds = Bounds,
                         .paint = Paint};

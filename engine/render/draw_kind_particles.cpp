@@ -21,10 +21,6 @@ Walked Make(const WalkContext& walk, SceneObject& object, DrawList& out) {
     return Walked::On;
 }
 
-bool MakesFrom(const SceneObject& object) {
-    return object.GetComponent<ParticleSystem>() != nullptr;
-}
-
 // The system counts its own changes.
 void Look(LookHash& h, const DrawItem& item) {
     if (item.particles) h.Add(item.particles->Version());
@@ -41,7 +37,11 @@ void Paint(Painter& painter, const DrawItem& item, std::uint64_t) {
 }  // namespace
 
 // Particles move each on their own: never as one piece of pixels.
-const DrawKind PARTICLES_KIND{
-    .slides = false, .make = Make, .makesFrom = MakesFrom, .look = Look, .bounds = Bounds, .paint = Paint};
+const DrawKind PARTICLES_KIND{.slides = false,
+                              .make = Make,
+                              .makesFrom = HasComponent<ParticleSystem>,
+                              .look = Look,
+                              .bounds = Bounds,
+                              .paint = Paint};
 
 }  // namespace engine::render

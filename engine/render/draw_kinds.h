@@ -13,12 +13,10 @@
 #include <functional>
 #include <string_view>
 
+#include "engine/core/scene_object.h"
 #include "engine/render/damage.h"
 #include "engine/render/draw_list.h"
 
-namespace engine {
-class SceneObject;
-}
 namespace engine::ui {
 class Graphic;
 struct Rect;
@@ -90,6 +88,7 @@ struct DrawKind {
     Walked (*make)(const WalkContext& walk, SceneObject& object, DrawList& out) = nullptr;
     // Whether the object has the component make would read, whatever its state: an object none
     // of whose components any kind draws from, and with no active children, is passed over.
+    // HasComponent<T> below, for the component's type.
     bool (*makesFrom)(const SceneObject& object) = nullptr;
 
     // Everything but the transform and size (which every kind's signature has) that decides the
@@ -115,6 +114,12 @@ struct DrawKind {
     // Gets ready what the first frame that shows the item would make (rasters, fonts); draws nothing.
     void (*prepare)(Painter& painter, const DrawItem& item) = nullptr;
 };
+
+// A kind's makesFrom: whether the object has a T.
+template <class T>
+bool HasComponent(const SceneObject& object) {
+    return object.GetComponent<T>() != nullptr;
+}
 
 // The table (draw_kinds.cpp), by kind: the order the walk makes an object's items in.
 extern const std::array<const DrawKind*, DrawItem::KIND_COUNT> DRAW_KINDS;

@@ -15,16 +15,6 @@ bool NeedsTint(ui::Color c) {
     return c.r < 1 || c.g < 1 || c.b < 1;
 }
 
-// DeviceSizeOf's answer for a context whose matrix is m, without setting the matrix on one and
-// reading it back (a picture's raster is looked for every time it is painted).
-void DeviceSizeUnder(const cairo_matrix_t& m, double width, double height, int& deviceWidth,
-                     int& deviceHeight) {
-    const double w = std::hypot(m.xx * width, m.yx * width);
-    const double h = std::hypot(m.xy * height, m.yy * height);
-    deviceWidth = std::max(1, static_cast<int>(std::lround(w)));
-    deviceHeight = std::max(1, static_cast<int>(std::lround(h)));
-}
-
 std::size_t BytesOf(cairo_surface_t* s) {
     if (!s) return 0;
     return static_cast<std::size_t>(cairo_image_surface_get_stride(s)) *
