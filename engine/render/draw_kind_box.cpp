@@ -10,6 +10,7 @@
 #include "engine/render/frame_diff.h"
 #include "engine/render/painter.h"
 #include "engine/render/rounded_rect.h"
+#include "engine/render/scaled_blit.h"
 #include "engine/render/turned_blit.h"
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
@@ -231,6 +232,36 @@ bool BlitTurnedBox(Painter& painter, const DrawItem& item, cairo_surface_t* sour
     return true;
 }
 
+// A small picture scaled, not turned, painted by our own bilinear blit; false when it is Cairo's
+// to paint.
+bool BlitScaledBox(Painter& painter, const DrawItem& item, cairo_surface_t* source,
+                   const BlitParams& params) {
+    const cairo_matrix_t& t = item.transform;
+    if (t.xy != 0 || t.yx != 0 || painter.InClip() || params.filter != Filter::Bilinear ||
+        !(params.uv == UvRect{}) || params.wrap != Wrap::Clamp ||
+        std::fabs(t.xx * params.width * t.yy * params.height) > SCALED_BLIT_MOST_PIXELS ||
+        cairo_image_surface_get_format(source) != CAIRO_FORMAT_ARGB32)
+        return false;
+    cairo_surface_flush(source);
+    const TurnedSource picture{
+        .pixels = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(source)),
+        .width = cairo_image_surface_get_width(source),
+        .height = cairo_image_surface_get_height(source),
+        .stride = cairo_image_surface_get_stride(source) / 4};
+    const PixelRect clip = painter.PaintRect().Intersect({0, 0, painter.Width(), painter.Height()});
+    cairo_surface_t* frameSurface = painter.Frame();
+    cairo_surface_flush(frameSurface);
+    auto* frame = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(frameSurface));
+    const int alpha = static_cast<int>(std::lround(std::clamp(params.alpha, 0.0, 1.0) * 255));
+    if (!BlitScaled(frame, cairo_image_surface_get_stride(frameSurface) / 4, clip, picture, t, params.width,
+                    params.height, alpha))
+        return false;
+    if (!clip.IsEmpty())
+        cairo_surface_mark_dirty_rectangle(frameSurface, clip.x0, clip.y0, clip.x1 - clip.x0,
+                                           clip.y1 - clip.y0);
+    return true;
+}
+
 // The outline under the graphic, at four offsets: the picture's shape in the outline colour, or
 // the plain box's.
 void PaintOutline(cairo_t* cr, const DrawItem& item, cairo_surface_t* source) {
@@ -291,7 +322,9 @@ void Paint(Painter& painter, const DrawItem& item, std::uint64_t) {
                             .wrap = picture ? item.texture->wrap() : Wrap::Clamp};
     if (item.outline && item.outlineColor.a > 0) PaintOutline(cr, item, source);
     if (source) {
-        if (cut || !BlitTurnedBox(painter, item, source, params)) Blit(cr, source, params);
+        if (cut ||
+            (!BlitScaledBox(painter, item, source, params) && !BlitTurnedBox(painter, item, source, params)))
+            Blit(cr, source, params);
     } else if (item.color.a > 0) {
         cairo_set_source_rgba(cr, item.color.r, item.color.g, item.color.b, item.color.a);
         RoundedRectPath(cr, item.width, item.height, item.cornerRadius);

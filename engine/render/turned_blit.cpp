@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/bilinear_pixel.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #define TURNED_BLIT_NARROW 1
@@ -38,26 +40,16 @@ namespace engine::render {
 
 namespace {
 
-constexpr int WEIGHT_BITS = 7;
-constexpr int WEIGHT_ONE = 1 << WEIGHT_BITS;
+using bilinear::FIXED_BITS;
+using bilinear::FIXED_ONE;
+using bilinear::OneScalar;
+using bilinear::PutScalar;
+using bilinear::RoundHalfAway;
+using bilinear::Weight;
+using bilinear::WEIGHT_BITS;
+using bilinear::WEIGHT_ONE;
+
 constexpr int CHUNK = 16;
-constexpr int FIXED_BITS = 16;
-constexpr double FIXED_ONE = 65536.0;
-
-// std::lround, which is a library call, for the values a row starts from (well within 32 bits):
-// the truncation and the remainder are exact in double, so the rounding is lround's to the bit.
-std::int32_t RoundHalfAway(double x) {
-    if (!(std::fabs(x) < 0x1p62)) return static_cast<std::int32_t>(std::lround(x));  // a stray far one
-    auto i = static_cast<std::int64_t>(x);
-    const double rest = x - static_cast<double>(i);
-    if (rest >= 0.5) ++i;
-    if (rest <= -0.5) --i;
-    return static_cast<std::int32_t>(i);
-}
-
-int Weight(std::int32_t fixed) {
-    return (fixed >> (FIXED_BITS - WEIGHT_BITS)) & (WEIGHT_ONE - 1);
-}
 
 // The steps k in [0, n) at which a0 + d * k is strictly inside (lo, hi), widened by `grow` steps
 // on each side (negative narrows). [from, to) comes back empty when there is none.
@@ -99,38 +91,6 @@ bool ChunkHasContent(const ContentMap& map, std::int32_t ua, std::int32_t ub, st
         for (int tx = tx0; tx <= tx1; ++tx)
             if (map.TileHasContent(tx, ty)) return true;
     return false;
-}
-
-// One pixel from its four taps, and alpha (0..255) applied.
-inline std::uint32_t OneScalar(std::uint32_t tl, std::uint32_t tr, std::uint32_t bl, std::uint32_t br, int fx,
-                               int fy, int alpha) {
-    std::uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const auto ch = [shift](std::uint32_t p) { return static_cast<int>((p >> shift) & 0xff); };
-        const auto mix = [](int p, int q, int w) {
-            return p + (((q - p) * w + WEIGHT_ONE / 2) >> WEIGHT_BITS);
-        };
-        int v = mix(mix(ch(tl), ch(tr), fx), mix(ch(bl), ch(br), fx), fy);
-        if (alpha < 255) {
-            const int t = v * alpha + 128;
-            v = (t + (t >> 8)) >> 8;
-        }
-        out |= static_cast<std::uint32_t>(std::clamp(v, 0, 255)) << shift;
-    }
-    return out;
-}
-
-// A finished pixel OVER the frame's.
-inline void PutScalar(std::uint32_t* dst, std::uint32_t s) {
-    if (s == 0) return;
-    const int inverse = 255 - static_cast<int>(s >> 24);
-    std::uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const int t = static_cast<int>((*dst >> shift) & 0xff) * inverse + 128;
-        const int v = static_cast<int>((s >> shift) & 0xff) + ((t + (t >> 8)) >> 8);
-        out |= static_cast<std::uint32_t>(std::min(v, 255)) << shift;
-    }
-    *dst = out;
 }
 
 // The pixel whose top-left tap is p (inside the picture, with its right and lower neighbours).
