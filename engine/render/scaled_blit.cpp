@@ -58,6 +58,14 @@ bool MakeAxis(double origin, double scale, double length, int sourceSize, Axis& 
     return std::fabs(axis.sourcePerPixel) <= 64;
 }
 
+// Asks for the cache lines of row[from, to].
+void PrefetchSpan(const std::uint32_t* row, int from, int to) {
+    constexpr int LINE = 16;  // pixels in a cache line of 64 bytes
+    const auto start = reinterpret_cast<std::uintptr_t>(row + from) & ~std::uintptr_t{63};
+    for (std::uintptr_t at = start; at < reinterpret_cast<std::uintptr_t>(row + to); at += LINE * 4)
+        __builtin_prefetch(reinterpret_cast<const void*>(at));
+}
+
 }  // namespace
 
 bool BlitScaled(std::uint32_t* frame, int frameStride, const PixelRect& clip, const TurnedSource& source,
@@ -81,6 +89,20 @@ bool BlitScaled(std::uint32_t* frame, int frameStride, const PixelRect& clip, co
     const int boxX = static_cast<int>(ax.from >> 8);
     const std::int32_t u0 = ax.Tap(boxX) + (x0 - boxX) * du;
     const int lastX = source.width - 1, lastY = source.height - 1;
+    // A small picture is out of the cache by the next frame, as are the frame's rows under it:
+    // asking for all their lines first lets the misses overlap instead of coming one by one.
+    {
+        const int l = std::clamp(u0 >> FIXED_BITS, 0, lastX);
+        const int r = std::clamp((u0 + (x1 - 1 - x0) * du) >> FIXED_BITS, 0, lastX) + 1;
+        const int sourceFrom = std::min(l, r), sourceTo = std::max(l, r);
+        const int top = std::clamp(ay.Tap(y0) >> FIXED_BITS, 0, lastY);
+        const int bottom = std::clamp((ay.Tap(y1 - 1) >> FIXED_BITS) + 1, 0, lastY);
+        for (int y = std::min(top, bottom); y <= std::max(top, bottom); ++y)
+            PrefetchSpan(source.pixels + static_cast<std::ptrdiff_t>(y) * source.stride, sourceFrom,
+                         sourceTo);
+        for (int y = y0; y < y1; ++y)
+            PrefetchSpan(frame + static_cast<std::ptrdiff_t>(y) * frameStride, x0, x1);
+    }
     for (int y = y0; y < y1; ++y) {
         const std::int32_t v = ay.Tap(y);
         const int iv = v >> FIXED_BITS;
