@@ -296,23 +296,13 @@ void PaintOutline(cairo_t* cr, const DrawItem& item, cairo_surface_t* source) {
 }
 
 void Paint(Painter& painter, const DrawItem& item, std::uint64_t) {
-    cairo_t* cr = painter.Context();
     if (item.width <= 0 || item.height <= 0) return;
     const bool picture = item.texture && item.texture->IsValid();
     if (!picture && item.color.a <= 0 && !item.outline) return;
-    cairo_save(cr);
-    cairo_set_matrix(cr, &item.transform);
     double x0, y0, x1, y1;
     FillClip(item, x0, y0, x1, y1);
     const bool cut = x0 > 0 || y0 > 0 || x1 < item.width || y1 < item.height;
-    if (cut) {
-        if (x1 <= x0 || y1 <= y0) {
-            cairo_restore(cr);
-            return;
-        }
-        cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
-        cairo_clip(cr);
-    }
+    if (cut && (x1 <= x0 || y1 <= y0)) return;
     cairo_surface_t* source = picture ? painter.RasterFor(item) : nullptr;
     const BlitParams params{.width = item.width,
                             .height = item.height,
@@ -320,11 +310,24 @@ void Paint(Painter& painter, const DrawItem& item, std::uint64_t) {
                             .alpha = item.color.a,
                             .filter = picture ? item.texture->filter() : Filter::Bilinear,
                             .wrap = picture ? item.texture->wrap() : Wrap::Clamp};
-    if (item.outline && item.outlineColor.a > 0) PaintOutline(cr, item, source);
+    const auto ownBlit = [&] {
+        return BlitScaledBox(painter, item, source, params) || BlitTurnedBox(painter, item, source, params);
+    };
+    const bool outlined = item.outline && item.outlineColor.a > 0;
+    // A picture our own blits paint needs nothing of Cairo's context.
+    if (source && !cut && !outlined && ownBlit()) return;
+    cairo_t* cr = painter.Context();
+    cairo_save(cr);
+    cairo_set_matrix(cr, &item.transform);
+    if (cut) {
+        cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+        cairo_clip(cr);
+    }
+    if (outlined) PaintOutline(cr, item, source);
     if (source) {
-        if (cut ||
-            (!BlitScaledBox(painter, item, source, params) && !BlitTurnedBox(painter, item, source, params)))
-            Blit(cr, source, params);
+        // Without an outline the own blits were tried above.
+        const bool painted = !cut && outlined && ownBlit();
+        if (!painted) Blit(cr, source, params);
     } else if (item.color.a > 0) {
         cairo_set_source_rgba(cr, item.color.r, item.color.g, item.color.b, item.color.a);
         RoundedRectPath(cr, item.width, item.height, item.cornerRadius);

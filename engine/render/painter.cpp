@@ -129,12 +129,9 @@ int Painter::Paint(const DrawList& list, const std::vector<PixelRect>& bounds,
         ++start;
         ++drawn;
     }
-    cairo_t* cr = _cr;
-    cairo_save(cr);
-    cairo_identity_matrix(cr);
-    cairo_rectangle(cr, rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0);
-    cairo_clip(cr);
     _paintRect = rect;
+    _clipPending = true;
+    _clipSet = false;
 
     int skipping = 0;  // depth inside a clip that misses the rectangle
     int open = 0;      // clips pushed on the context
@@ -148,7 +145,7 @@ int Painter::Paint(const DrawList& list, const std::vector<PixelRect>& bounds,
         }
         if (kind.clip == DrawKind::Clip::Closes) {
             if (open > 0) {
-                cairo_restore(cr);
+                cairo_restore(_cr);
                 --open;
             }
             continue;
@@ -159,7 +156,7 @@ int Painter::Paint(const DrawList& list, const std::vector<PixelRect>& bounds,
                 skipping = 1;
                 continue;
             }
-            cairo_save(cr);
+            cairo_save(Context());
             if (kind.paint) kind.paint(*this, item, KeyOf(item));
             ++open;
             continue;
@@ -170,9 +167,21 @@ int Painter::Paint(const DrawList& list, const std::vector<PixelRect>& bounds,
         if (kind.paint) kind.paint(*this, item, KeyOf(item));
     }
     // A list with unbalanced clips must not leave them on the context.
-    for (; open > 0; --open) cairo_restore(cr);
-    cairo_restore(cr);
+    for (; open > 0; --open) cairo_restore(_cr);
+    if (_clipSet) cairo_restore(_cr);
+    _clipPending = false;
+    _clipSet = false;
     return drawn;
+}
+
+void Painter::ClipToPaintRect() {
+    _clipPending = false;
+    _clipSet = true;
+    cairo_save(_cr);
+    cairo_identity_matrix(_cr);
+    cairo_rectangle(_cr, _paintRect.x0, _paintRect.y0, _paintRect.x1 - _paintRect.x0,
+                    _paintRect.y1 - _paintRect.y0);
+    cairo_clip(_cr);
 }
 
 std::uint32_t Painter::SolidPixel(ui::Color color, cairo_operator_t op) {

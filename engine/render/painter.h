@@ -53,8 +53,13 @@ public:
     void BeginFrame();
     Texture Capture() const;
 
-    // For the kinds' functions (draw_kind_*.cpp).
-    cairo_t* Context() const { return _cr; }
+    // For the kinds' functions (draw_kind_*.cpp): the context, clipped to the rectangle being
+    // painted. The clip is set up on the first call of a rectangle's painting, so a rectangle
+    // whose items are all written straight into the frame costs Cairo nothing.
+    cairo_t* Context() {
+        if (_clipPending) ClipToPaintRect();
+        return _cr;
+    }
     FontLibrary& Fonts() const { return _fonts; }
     // A label's kept layout and a line's kept layer, by item key; made on first use.
     TextLayout& TextFor(std::uint64_t key) { return _text[key]; }
@@ -76,6 +81,7 @@ private:
     };
     int Paint(const DrawList& list, const std::vector<PixelRect>& bounds,
               const std::vector<PixelRect>& covers, const PixelRect& rect);
+    void ClipToPaintRect();
     // The frame's pixel where the colour is painted over a whole pixel with that operator.
     std::uint32_t SolidPixel(ui::Color color, cairo_operator_t op);
     // Sets every pixel of rect (within the frame) to pixel.
@@ -102,6 +108,8 @@ private:
     std::unordered_map<std::uint64_t, Tinted> _tinted;
     std::size_t _tintBytes = 0;  // their pixels
     PixelRect _paintRect;
+    bool _clipPending = false;  // the paint rectangle's clip is yet to be set on the context
+    bool _clipSet = false;      // and has been, with a save to restore
     bool _inClip = false;
 };
 
