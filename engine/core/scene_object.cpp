@@ -25,6 +25,7 @@ Engine& SceneObject::GetEngine() const {
 void SceneObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     _activeSelf = active;
+    ++s_shapeVersion;
     if (_parent) _parent->ChildrenChanged();
     UpdateActiveInHierarchy(_parent ? _parent->_activeInHierarchy : true);
 }

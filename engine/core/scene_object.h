@@ -63,6 +63,26 @@ public:
         _note = note;
         _noteVersion = _componentsVersion;
     }
+    // Counts changes of any object's children, own active flag or components, in every scene:
+    // what the UI walk keeps about the shape of a subtree holds while this stays the same.
+    static std::uint32_t ShapeVersion() { return s_shapeVersion; }
+    // What the UI walk keeps about the subtree under this object, good while ShapeVersion() is
+    // unchanged: whether anything in it can draw, and the active children worth a visit when
+    // some are not (all of them when `all`).
+    struct WalkNote {
+        bool valid = false, draws = false, all = true;
+    };
+    WalkNote GetWalkNote() const {
+        return {.valid = _walkVersion == s_shapeVersion, .draws = _walkDraws, .all = _walkAll};
+    }
+    void SetWalkNote(bool draws, bool all, std::vector<SceneObject*> children) const {
+        _walkVersion = s_shapeVersion;
+        _walkDraws = draws;
+        _walkAll = all;
+        _walkChildren = std::move(children);
+    }
+    // The children kept by the last SetWalkNote when not all.
+    std::span<SceneObject* const> WalkChildren() const { return _walkChildren; }
     // Asks the processor to fetch the flags, the note and the active children, ahead of a visit
     // that may stop there.
     void PrefetchHeadForWalk() const { __builtin_prefetch(&_activeSelf); }
@@ -174,7 +194,10 @@ private:
     Component& Attach(std::unique_ptr<Component> component);
     void UpdateActiveInHierarchy(bool parentActive);
     // Called whenever _children changes, or a child's own active flag.
-    void ChildrenChanged() { _activeChildrenStale = true; }
+    void ChildrenChanged() {
+        _activeChildrenStale = true;
+        ++s_shapeVersion;
+    }
     void RefreshActiveChildren() const;
     void NotifyParentChanged();
     void MoveToScene(Scene& scene);
@@ -188,7 +211,10 @@ private:
     };
     static constexpr std::uint8_t LOOKUP_SLOTS = 12;  // the renderer asks for ten types
     // Called whenever _components changes.
-    void ComponentsChanged() { ++_componentsVersion; }
+    void ComponentsChanged() {
+        ++_componentsVersion;
+        ++s_shapeVersion;
+    }
 
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
@@ -210,8 +236,12 @@ private:
     std::uint32_t _componentsVersion = 1;
     mutable std::uint32_t _lookupVersion = 0;  // _lookups hold answers for this version
     mutable std::uint32_t _noteVersion = 0;    // _note holds the answer for this version
+    mutable std::uint32_t _walkVersion = 0;    // the walk note holds for this shape version
+    mutable bool _walkDraws = false, _walkAll = true;
     SceneObject* _parent = nullptr;
     mutable std::vector<SceneObject*> _activeChildren;  // kept by ActiveChildren()
+    mutable std::vector<SceneObject*> _walkChildren;    // kept by SetWalkNote
+    static inline std::uint32_t s_shapeVersion = 1;
     mutable Lookup _lookups[LOOKUP_SLOTS];
 
     std::string _name;

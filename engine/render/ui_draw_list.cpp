@@ -112,8 +112,29 @@ bool UiDrawListBuilder::MayMakeItems(const SceneObject& object) {
     return note != 0;
 }
 
+// Kept on each object until any object's children, active flag or components change: a screen's
+// shape stays while only what it shows moves, and the empty groups that wait for each stage's
+// pictures are then left out of their parent's list instead of being looked at every frame.
+bool UiDrawListBuilder::SubtreeMayMakeItems(const SceneObject& object) {
+    const SceneObject::WalkNote note = object.GetWalkNote();
+    if (note.valid) return note.draws;
+    std::vector<SceneObject*> keep;
+    const std::span<SceneObject* const> children = object.ActiveChildren();
+    for (SceneObject* child : children)
+        if (SubtreeMayMakeItems(*child)) keep.push_back(child);
+    const bool all = keep.size() == children.size();
+    const bool draws = !keep.empty() || MayMakeItems(object);
+    object.SetWalkNote(draws, all, all ? std::vector<SceneObject*>{} : std::move(keep));
+    return draws;
+}
+
+std::span<SceneObject* const> UiDrawListBuilder::ChildrenToVisit(const SceneObject& object) {
+    SubtreeMayMakeItems(object);
+    return object.GetWalkNote().all ? object.ActiveChildren() : object.WalkChildren();
+}
+
 bool UiDrawListBuilder::Visits(const SceneObject& object) const {
-    return Shows(object) && (MayMakeItems(object) || !object.ActiveChildren().empty());
+    return Shows(object) && SubtreeMayMakeItems(object);
 }
 
 void UiDrawListBuilder::Walk(SceneObject& object, DrawList& out) {
@@ -131,11 +152,11 @@ void UiDrawListBuilder::Walk(SceneObject& object, DrawList& out) {
             openedId = out.Items().back().id;
         }
     }
-    // Only the children whose own flag is set can show (each is checked again as it is visited).
-    // Each comes from memory anew every frame: asking for all of them first overlaps the waits.
-    // An empty child is passed over on what its first line says; of the others the lookups and
-    // the components they found are fetched too.
-    const std::span<SceneObject* const> children = object.ActiveChildren();
+    // Only the children whose own flag is set can show (each is checked again as it is visited),
+    // and only those with something that can draw. Each comes from memory anew every frame:
+    // asking for all of them first overlaps the waits; the lookups and the components they found
+    // are fetched too.
+    const std::span<SceneObject* const> children = ChildrenToVisit(object);
     for (SceneObject* child : children) child->PrefetchHeadForWalk();
     for (SceneObject* child : children)
         if (Visits(*child)) child->PrefetchForWalk();

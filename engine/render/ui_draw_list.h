@@ -8,6 +8,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <span>
 
 #include "engine/render/draw_list.h"
 
@@ -53,10 +54,13 @@ public:
 
 private:
     void SetScale(const ui::UiSystem& ui, int frameHeight);
-    // Whether the walk shows the object at all, and whether it goes in: an object that can make
-    // no item of its own and has no active children adds nothing.
+    // Whether the walk shows the object at all, and whether it goes in: an object under which
+    // nothing can make an item adds nothing.
     bool Shows(const SceneObject& object) const;
     static bool MayMakeItems(const SceneObject& object);
+    static bool SubtreeMayMakeItems(const SceneObject& object);
+    // The active children in which something can make an item.
+    static std::span<SceneObject* const> ChildrenToVisit(const SceneObject& object);
     bool Visits(const SceneObject& object) const;
     void Walk(SceneObject& object, DrawList& out);
     void AddGraphic(SceneObject& object, DrawList& out) const;
