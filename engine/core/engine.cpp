@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 #include "engine/core/log.h"
 
@@ -179,7 +180,18 @@ void Engine::WalkHooked(std::uint8_t hook, void (Component::*run)()) {
     RefreshHooked();
     // Components added during the walk start next frame; the count is taken once.
     const std::size_t n = _hooked.size();
+    // Most of a screen's components have no such hook, or wait disabled: eight of them are
+    // passed over at a time.
+    const std::uint64_t anyOfEight = hook * 0x0101010101010101ULL;
     for (std::size_t i = 0; i < n; ++i) {
+        if (i % 8 == 0 && i + 8 <= n) {
+            std::uint64_t eight;
+            std::memcpy(&eight, _hookedLive.data() + i, sizeof eight);
+            if (!(eight & anyOfEight)) {
+                i += 7;
+                continue;
+            }
+        }
         if (!(_hookedLive[i] & hook)) continue;
         Component* c = _hooked[i];
         (c->*run)();

@@ -53,6 +53,9 @@ void FrameDiff::Compare(const DrawList& list, Painter& painter) {
     _openClips.clear();
     _order.assign(items.size(), {});
     _seenRecords = 0;
+    // The records are nodes of a map, each its own miss on a frame after others had the cache:
+    // asked for together, the misses overlap.
+    for (const auto& last : _lastOrder) __builtin_prefetch(last.record);
     std::uint64_t previousKey = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const DrawItem& item = items[i];

@@ -103,6 +103,17 @@ bool BlitScaled(std::uint32_t* frame, int frameStride, const PixelRect& clip, co
         for (int y = y0; y < y1; ++y)
             PrefetchSpan(frame + static_cast<std::ptrdiff_t>(y) * frameStride, x0, x1);
     }
+    // The columns whose pixels the box covers whole and whose taps all lie inside the picture:
+    // one run, the same in every row (u moves one way along the row), which rows inside the
+    // picture paint with the turned blit's wide steps. What they paint is what the steps below
+    // would; the rest goes pixel by pixel.
+    int insideFrom = x1, insideTo = x1;
+    for (int x = x0; x < x1; ++x) {
+        const int iu = (u0 + (x - x0) * du) >> FIXED_BITS;
+        const bool inside = ax.Cover(x) == 256 && iu >= 0 && iu + 1 <= lastX;
+        if (inside && insideFrom == x1) insideFrom = x;
+        if (inside) insideTo = x + 1;
+    }
     for (int y = y0; y < y1; ++y) {
         const std::int32_t v = ay.Tap(y);
         const int iv = v >> FIXED_BITS;
@@ -113,17 +124,28 @@ bool BlitScaled(std::uint32_t* frame, int frameStride, const PixelRect& clip, co
         const int fy = bilinear::Weight(v);
         const int coverY = ay.Cover(y);
         std::uint32_t* row = frame + static_cast<std::ptrdiff_t>(y) * frameStride;
-        std::int32_t u = u0;
-        for (int x = x0; x < x1; ++x, u += du) {
-            const int iu = u >> FIXED_BITS;
-            const int l = std::clamp(iu, 0, lastX), r = std::clamp(iu + 1, 0, lastX);
-            const std::uint32_t tl = top[l], tr = top[r], bl = bottom[l], br = bottom[r];
-            if ((tl | tr | bl | br) == 0) continue;
-            int a = alpha;
-            if (const int cover = coverY * ax.Cover(x); cover < 256 * 256) a = (alpha * cover + 32768) >> 16;
-            if (a == 0) continue;
-            bilinear::PutScalar(row + x, bilinear::OneScalar(tl, tr, bl, br, bilinear::Weight(u), fy, a));
+        const auto pixels = [&](int from, int to) {
+            std::int32_t u = u0 + (from - x0) * du;
+            for (int x = from; x < to; ++x, u += du) {
+                const int iu = u >> FIXED_BITS;
+                const int l = std::clamp(iu, 0, lastX), r = std::clamp(iu + 1, 0, lastX);
+                const std::uint32_t tl = top[l], tr = top[r], bl = bottom[l], br = bottom[r];
+                if ((tl | tr | bl | br) == 0) continue;
+                int a = alpha;
+                if (const int cover = coverY * ax.Cover(x); cover < 256 * 256)
+                    a = (alpha * cover + 32768) >> 16;
+                if (a == 0) continue;
+                bilinear::PutScalar(row + x, bilinear::OneScalar(tl, tr, bl, br, bilinear::Weight(u), fy, a));
+            }
+        };
+        if (coverY < 256 || iv < 0 || iv + 1 > lastY || insideFrom >= insideTo) {
+            pixels(x0, x1);
+            continue;
         }
+        pixels(x0, insideFrom);
+        BlitTurnedRun(row + insideFrom, insideTo - insideFrom, source, u0 + (insideFrom - x0) * du, v, du, 0,
+                      alpha);
+        pixels(insideTo, x1);
     }
     return true;
 }

@@ -764,6 +764,16 @@ RunFn PickRun(BlitSteps steps) {
 
 }  // namespace
 
+void BlitTurnedRun(std::uint32_t* dst, int count, const TurnedSource& source, std::int32_t u, std::int32_t v,
+                   std::int32_t du, std::int32_t dv, int alpha, BlitSteps steps) {
+    if (count <= 0 || !dst || !source.pixels) return;
+    alpha = std::clamp(alpha, 0, 255);
+    if (alpha == 0) return;
+    // The next frame row is about a source row further on: where the prefetch looks.
+    const cairo_matrix_t along{du / FIXED_ONE, dv / FIXED_ONE, 0, 1, 0, 0};
+    PickRun(steps)(MakeWalk(source, du, dv, alpha, along), dst, count, u, v);
+}
+
 bool BlitTurned(std::uint32_t* frame, int frameStride, const PixelRect& clip, const TurnedSource& source,
                 const cairo_matrix_t& m, int alpha, BlitSteps steps) {
     if (!frame || !source.pixels || source.width <= 0 || source.height <= 0) return true;

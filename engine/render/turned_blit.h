@@ -34,4 +34,11 @@ enum class BlitSteps { Widest, Wide, Narrow, Scalar };
 bool BlitTurned(std::uint32_t* frame, int frameStride, const PixelRect& clip, const TurnedSource& source,
                 const cairo_matrix_t& deviceToSource, int alpha, BlitSteps steps = BlitSteps::Widest);
 
+// Paints count pixels of one frame row from dst on, OVER what is there, as the inside of a
+// BlitTurned row is painted: the first pixel's top-left tap at fixed point (u, v) (16.16, half a
+// texel already taken off), each next pixel's du and dv further, all four taps of every pixel
+// inside the picture. For a caller that finds a row's inside itself.
+void BlitTurnedRun(std::uint32_t* dst, int count, const TurnedSource& source, std::int32_t u, std::int32_t v,
+                   std::int32_t du, std::int32_t dv, int alpha, BlitSteps steps = BlitSteps::Widest);
+
 }  // namespace engine::render
