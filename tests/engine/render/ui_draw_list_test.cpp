@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "engine/render/font_library.h"
 #include "engine/render/line_renderer.h"
@@ -77,6 +78,50 @@ TEST_F(UiDrawListTest, AnEmptyObjectPassedOverShowsWhatItIsGivenLater) {
     engine->Step();
     Build();
     EXPECT_EQ(list.Size(), 1u);
+}
+
+// A group with nothing that can draw anywhere below it is left out of its parent's list, on what
+// the walk kept of the whole screen's shape: a change deep inside, or anywhere else, brings it in.
+TEST_F(UiDrawListTest, AGroupWithNothingToDrawBelowIsLeftOutUntilSomethingInItCanDraw) {
+    ImageBox(canvas, "First", 0, 0, 10, 10);
+    SceneObject& group = Box(canvas, "Group", 0, 0, 100, 100).Owner();
+    SceneObject& inner = Box(group, "Inner", 0, 0, 100, 100).Owner();
+    SceneObject& leaf = Box(inner, "Leaf", 0, 0, 100, 100).Owner();
+    ImageBox(canvas, "Last", 0, 0, 10, 10);
+    SceneObject& elsewhere = Box(canvas, "Elsewhere", 0, 0, 100, 100).Owner();
+    const auto ids = [&] {
+        std::vector<std::uint64_t> out;
+        for (const DrawItem& item : list.Items()) out.push_back(item.id);
+        return out;
+    };
+    Build();
+    ASSERT_EQ(list.Size(), 2u);
+    const std::vector<std::uint64_t> firstAndLast = ids();
+
+    leaf.AddComponent<ui::TextLabel>("深");  // three levels down
+    Build();
+    ASSERT_EQ(list.Size(), 3u);
+    EXPECT_EQ(list.Items()[1].kind, Kind::Text);  // in sibling order, between the two pictures
+    EXPECT_EQ(ids()[0], firstAndLast[0]);
+    EXPECT_EQ(ids()[2], firstAndLast[1]);
+
+    inner.SetActive(false);
+    Build();
+    EXPECT_EQ(ids(), firstAndLast);
+    inner.SetActive(true);
+    Build();
+    EXPECT_EQ(list.Size(), 3u);
+
+    leaf.SetParent(&elsewhere);  // out of the group, into another that was empty
+    Build();
+    ASSERT_EQ(list.Size(), 3u);
+    EXPECT_EQ(list.Items()[2].kind, Kind::Text);
+
+    ImageBox(inner, "New", 0, 0, 10, 10);  // a new child of the emptied group
+    Build();
+    ASSERT_EQ(list.Size(), 4u);
+    EXPECT_EQ(list.Items()[1].kind, Kind::Box);
+    EXPECT_EQ(list.Items()[3].kind, Kind::Text);
 }
 
 TEST_F(UiDrawListTest, MapsBoxesFromCanvasUnitsToFramePixelsFromTheTop) {
