@@ -30,11 +30,20 @@ std::unique_ptr<X11EventWatch> X11EventWatch::For(SDL_Window* window) {
 X11EventWatch::X11EventWatch(std::unique_ptr<Connection> connection) : _x(std::move(connection)) {}
 X11EventWatch::~X11EventWatch() = default;
 
-bool X11EventWatch::MayHaveEvents() const {
-    if (XEventsQueued(_x->display, QueuedAlready) > 0) return true;
+bool X11EventWatch::Readable() const {
     pollfd p{.fd = _x->fd, .events = POLLIN, .revents = 0};
     // An error or a hang-up is the pump's to find and report.
     return ::poll(&p, 1, 0) != 0;
+}
+
+bool X11EventWatch::MayHaveEvents() {
+    const bool readBySend = _readBySend;
+    _readBySend = false;
+    return readBySend || XEventsQueued(_x->display, QueuedAlready) > 0 || Readable();
+}
+
+void X11EventWatch::BeforeSend() {
+    if (!_readBySend) _readBySend = Readable();
 }
 
 #else
@@ -46,9 +55,13 @@ std::unique_ptr<X11EventWatch> X11EventWatch::For(SDL_Window*) {
 }
 X11EventWatch::X11EventWatch(std::unique_ptr<Connection> connection) : _x(std::move(connection)) {}
 X11EventWatch::~X11EventWatch() = default;
-bool X11EventWatch::MayHaveEvents() const {
+bool X11EventWatch::Readable() const {
     return true;
 }
+bool X11EventWatch::MayHaveEvents() {
+    return true;
+}
+void X11EventWatch::BeforeSend() {}
 
 #endif
 
