@@ -48,10 +48,8 @@ private:
     InputListener* _listener;
     engine::render::Viewport _viewport;
     // SDL's pump runs at least this often whatever the display says: SDL keeps timed work of its
-    // own there (the screen saver held off, keys let go), and an event that comes in while some
-    // other request of SDL's is written is read into the X library's queue unseen (100 ms late at most,
-    // then).
-    static constexpr int PUMP_AT_LEAST_EVERY = 6;
+    // own there (the screen saver held off, keys let go).
+    static constexpr int PUMP_AT_LEAST_EVERY = 30;
     int _framesUnpumped = 0;
 };
 

@@ -185,7 +185,6 @@ void Window::Present(cairo_surface_t* frame, const std::vector<PixelRect>& damag
     if (_rects.empty()) return;
     long long pixels = 0;
     for (const SDL_Rect& r : _rects) pixels += static_cast<long long>(r.w) * r.h;
-    if (_events) _events->BeforeSend();
     // The window surface holds the same pixels either way, so a later present of SDL's is whole.
     if (_direct && !wasExposed && pixels <= X11DirectPut::MAX_PIXELS) {
         for (const SDL_Rect& r : _rects) {
@@ -239,7 +238,7 @@ void Window::ToggleFullscreen() {
     _exposed = true;
 }
 
-bool Window::MayHaveEvents() {
+bool Window::MayHaveEvents() const {
     return !_events || _events->MayHaveEvents();
 }
 

@@ -58,7 +58,7 @@ public:
     const PresentStats& Stats() const { return _stats; }
     // False when the display surely has no event for the pump (an X server whose socket has
     // nothing to read); true when it may, or when that cannot be told.
-    bool MayHaveEvents();
+    bool MayHaveEvents() const;
 
     // Full screen and back. Under a window manager that does full screen, SDL's desktop full
     // screen; on an X server without one (which would leave the window as it is while the game drew

@@ -30,20 +30,11 @@ std::unique_ptr<X11EventWatch> X11EventWatch::For(SDL_Window* window) {
 X11EventWatch::X11EventWatch(std::unique_ptr<Connection> connection) : _x(std::move(connection)) {}
 X11EventWatch::~X11EventWatch() = default;
 
-bool X11EventWatch::Readable() const {
+bool X11EventWatch::MayHaveEvents() const {
+    if (XEventsQueued(_x->display, QueuedAlready) > 0) return true;
     pollfd p{.fd = _x->fd, .events = POLLIN, .revents = 0};
     // An error or a hang-up is the pump's to find and report.
     return ::poll(&p, 1, 0) != 0;
-}
-
-bool X11EventWatch::MayHaveEvents() {
-    const bool readBySend = _readBySend;
-    _readBySend = false;
-    return readBySend || XEventsQueued(_x->display, QueuedAlready) > 0 || Readable();
-}
-
-void X11EventWatch::BeforeSend() {
-    if (!_readBySend) _readBySend = Readable();
 }
 
 #else
@@ -55,13 +46,9 @@ std::unique_ptr<X11EventWatch> X11EventWatch::For(SDL_Window*) {
 }
 X11EventWatch::X11EventWatch(std::unique_ptr<Connection> connection) : _x(std::move(connection)) {}
 X11EventWatch::~X11EventWatch() = default;
-bool X11EventWatch::Readable() const {
+bool X11EventWatch::MayHaveEvents() const {
     return true;
 }
-bool X11EventWatch::MayHaveEvents() {
-    return true;
-}
-void X11EventWatch::BeforeSend() {}
 
 #endif
 

@@ -18,19 +18,13 @@ public:
     X11EventWatch(const X11EventWatch&) = delete;
     X11EventWatch& operator=(const X11EventWatch&) = delete;
 
-    // True when the socket has bytes to read, Xlib holds events already read, or the last
-    // BeforeSend saw bytes waiting.
-    bool MayHaveEvents();
-    // Before a request goes out: the library reads what the socket holds while it writes, into a
-    // queue of its own that no poll of the socket sees, so what waits now is noted for the pump.
-    void BeforeSend();
+    // True when the socket has bytes to read or Xlib holds events already read.
+    bool MayHaveEvents() const;
 
 private:
     struct Connection;
     explicit X11EventWatch(std::unique_ptr<Connection> connection);
-    bool Readable() const;
     std::unique_ptr<Connection> _x;
-    bool _readBySend = false;
 };
 
 }  // namespace app::shell
