@@ -11,7 +11,7 @@ endforeach()
 # The window's CPU floors (bench/window_cpu.sh runs them beside the game): the game's own window
 # code doing one thing at a time.
 add_executable(window_floor ${PROJECT_SOURCE_DIR}/bench/window_floor.cpp ${PROJECT_SOURCE_DIR}/app/shell/window.cpp
-  ${PROJECT_SOURCE_DIR}/app/shell/x11_direct_put.cpp ${PROJECT_SOURCE_DIR}/app/shell/x11_event_watch.cpp)
+  ${PROJECT_SOURCE_DIR}/app/shell/x11_direct_put.cpp)
 target_link_libraries(window_floor PRIVATE drawfix_engine)
 if(X11_FOUND)
   target_link_libraries(window_floor PRIVATE PkgConfig::X11)

@@ -118,7 +118,7 @@ endif()
 # code itself, as the executable does.
 if(TARGET test_app AND X11_FOUND)
   target_sources(test_app PRIVATE ${PROJECT_SOURCE_DIR}/app/shell/window.cpp
-    ${PROJECT_SOURCE_DIR}/app/shell/x11_direct_put.cpp ${PROJECT_SOURCE_DIR}/app/shell/x11_event_watch.cpp)
+    ${PROJECT_SOURCE_DIR}/app/shell/x11_direct_put.cpp)
   target_link_libraries(test_app PRIVATE PkgConfig::X11)
   target_compile_definitions(test_app PRIVATE DRAWFIX_X11=1)
 endif()

@@ -77,8 +77,7 @@ ui::Image& ImageBox(SceneObject& parent, const std::string& name, float x, float
 ui::TextLabel& Label(SceneObject& parent, const std::string& name, float x, float y, float w, float h,
                      std::string text, float size, ui::Color color, ui::HAlign align = ui::HAlign::Center,
                      std::string font = "Default") {
-    ui::TextLabel& label =
-        game::common::LabelIn(Box(parent, name, x, y, w, h), std::move(text), size, color, font);
+    ui::TextLabel& label = game::common::LabelIn(Box(parent, name, x, y, w, h), std::move(text), size, color, font);
     label.SetAlignment(align, ui::VAlign::Middle);
     return label;
 }

@@ -13,14 +13,8 @@ InputTranslator::InputTranslator(Runtime& rt, Window& window, InputListener* lis
 
 bool InputTranslator::TranslatePending() {
     bool running = true;
-    // The pump reads the display; what is already in SDL's queue (a worker's wake-up among it) is
-    // taken either way.
-    if (_window.MayHaveEvents() || ++_framesUnpumped >= PUMP_AT_LEAST_EVERY) {
-        SDL_PumpEvents();
-        _framesUnpumped = 0;
-    }
     SDL_Event e;
-    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
+    while (SDL_PollEvent(&e))
         if (!Translate(e)) running = false;
     return running;
 }

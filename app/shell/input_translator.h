@@ -47,10 +47,6 @@ private:
     Window& _window;
     InputListener* _listener;
     engine::render::Viewport _viewport;
-    // SDL's pump runs at least this often whatever the display says: SDL keeps timed work of its
-    // own there (the screen saver held off, keys let go).
-    static constexpr int PUMP_AT_LEAST_EVERY = 30;
-    int _framesUnpumped = 0;
 };
 
 }  // namespace app::shell

@@ -14,7 +14,6 @@
 #endif
 
 #include "app/shell/x11_direct_put.h"
-#include "app/shell/x11_event_watch.h"
 #include "engine/core/log.h"
 
 namespace app::shell {
@@ -105,14 +104,12 @@ std::unique_ptr<Window> Window::Open(const WindowDef& def) {
         return nullptr;
     }
     w->_direct = X11DirectPut::For(w->_window);
-    w->_events = X11EventWatch::For(w->_window);
     if (def.fullscreen) w->ToggleFullscreen();
     w->UpdateViewport();
     return w;
 }
 
 Window::~Window() {
-    _events.reset();
     _direct.reset();  // its graphics context lives on SDL's display connection
     if (_window) SDL_DestroyWindow(_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -236,10 +233,6 @@ void Window::ToggleFullscreen() {
     }
     UpdateViewport();
     _exposed = true;
-}
-
-bool Window::MayHaveEvents() const {
-    return !_events || _events->MayHaveEvents();
 }
 
 }  // namespace app::shell

@@ -15,8 +15,7 @@
 
 namespace app::shell {
 class X11DirectPut;
-class X11EventWatch;
-}  // namespace app::shell
+}
 
 namespace app::shell {
 
@@ -56,9 +55,6 @@ public:
     void MarkExposed() { _exposed = true; }
     bool NeedsPresent() const { return _exposed; }
     const PresentStats& Stats() const { return _stats; }
-    // False when the display surely has no event for the pump (an X server whose socket has
-    // nothing to read); true when it may, or when that cannot be told.
-    bool MayHaveEvents() const;
 
     // Full screen and back. Under a window manager that does full screen, SDL's desktop full
     // screen; on an X server without one (which would leave the window as it is while the game drew
@@ -82,7 +78,6 @@ private:
     SDL_Rect _windowed{};          // where the window was before it covered the screen
     std::vector<SDL_Rect> _rects;
     std::unique_ptr<X11DirectPut> _direct;  // small rectangles go straight to an X server
-    std::unique_ptr<X11EventWatch> _events;
     PresentStats _stats;
 };
 
