@@ -197,69 +197,46 @@ void FillClip(const DrawItem& item, double& x0, double& y0, double& x1, double& 
     }
 }
 
-// A turned picture painted by our own bilinear blit; false when it is Cairo's to paint.
-bool BlitTurnedBox(Painter& painter, const DrawItem& item, cairo_surface_t* source,
-                   const BlitParams& params) {
+// A picture our own bilinear blits paint straight into the frame: a turned one (turned_blit.h)
+// or a small scaled one (scaled_blit.h). False when it is Cairo's to paint.
+bool BlitOwn(Painter& painter, const DrawItem& item, cairo_surface_t* source, const BlitParams& params) {
     const cairo_matrix_t& t = item.transform;
-    if ((t.xy == 0 && t.yx == 0) || painter.InClip() || params.filter != Filter::Bilinear ||
-        !(params.uv == UvRect{}) || params.wrap != Wrap::Clamp ||
-        cairo_image_surface_get_format(source) != CAIRO_FORMAT_ARGB32)
+    const bool turned = t.xy != 0 || t.yx != 0;
+    if (painter.InClip() || params.filter != Filter::Bilinear || !(params.uv == UvRect{}) ||
+        params.wrap != Wrap::Clamp || cairo_image_surface_get_format(source) != CAIRO_FORMAT_ARGB32)
+        return false;
+    if (!turned && std::fabs(t.xx * params.width * t.yy * params.height) > SCALED_BLIT_MOST_PIXELS)
         return false;
     const int tw = cairo_image_surface_get_width(source), th = cairo_image_surface_get_height(source);
-    cairo_matrix_t toBox = t;
-    if (cairo_matrix_invert(&toBox) != CAIRO_STATUS_SUCCESS) return false;
-    cairo_matrix_t toSource, boxToSource;
-    cairo_matrix_init_scale(&boxToSource, tw / params.width, th / params.height);
-    cairo_matrix_multiply(&toSource, &toBox, &boxToSource);
+    cairo_matrix_t toSource;
+    if (turned) {
+        cairo_matrix_t toBox = t, boxToSource;
+        if (cairo_matrix_invert(&toBox) != CAIRO_STATUS_SUCCESS) return false;
+        cairo_matrix_init_scale(&boxToSource, tw / params.width, th / params.height);
+        cairo_matrix_multiply(&toSource, &toBox, &boxToSource);
+    }
     cairo_surface_flush(source);
-    const ContentMap* content = item.texture->Content();
+    const ContentMap* content = turned ? item.texture->Content() : nullptr;
     if (content && (item.texture->Width() != tw || item.texture->Height() != th)) content = nullptr;
-    const TurnedSource turned{
+    const TurnedSource picture{
         .pixels = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(source)),
         .width = tw,
         .height = th,
         .stride = cairo_image_surface_get_stride(source) / 4,
         .content = content};
     const PixelRect clip = painter.PaintRect().Intersect({0, 0, painter.Width(), painter.Height()});
-    if (clip.IsEmpty()) return true;
     cairo_surface_t* frameSurface = painter.Frame();
     cairo_surface_flush(frameSurface);
     auto* frame = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(frameSurface));
+    const int stride = cairo_image_surface_get_stride(frameSurface) / 4;
     const int alpha = static_cast<int>(std::lround(std::clamp(params.alpha, 0.0, 1.0) * 255));
-    if (!BlitTurned(frame, cairo_image_surface_get_stride(frameSurface) / 4, clip, turned, toSource, alpha))
-        return false;
-    cairo_surface_mark_dirty_rectangle(frameSurface, clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0);
-    return true;
-}
-
-// A small picture scaled, not turned, painted by our own bilinear blit; false when it is Cairo's
-// to paint.
-bool BlitScaledBox(Painter& painter, const DrawItem& item, cairo_surface_t* source,
-                   const BlitParams& params) {
-    const cairo_matrix_t& t = item.transform;
-    if (t.xy != 0 || t.yx != 0 || painter.InClip() || params.filter != Filter::Bilinear ||
-        !(params.uv == UvRect{}) || params.wrap != Wrap::Clamp ||
-        std::fabs(t.xx * params.width * t.yy * params.height) > SCALED_BLIT_MOST_PIXELS ||
-        cairo_image_surface_get_format(source) != CAIRO_FORMAT_ARGB32)
-        return false;
-    cairo_surface_flush(source);
-    const TurnedSource picture{
-        .pixels = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(source)),
-        .width = cairo_image_surface_get_width(source),
-        .height = cairo_image_surface_get_height(source),
-        .stride = cairo_image_surface_get_stride(source) / 4};
-    const PixelRect clip = painter.PaintRect().Intersect({0, 0, painter.Width(), painter.Height()});
-    cairo_surface_t* frameSurface = painter.Frame();
-    cairo_surface_flush(frameSurface);
-    auto* frame = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(frameSurface));
-    const int alpha = static_cast<int>(std::lround(std::clamp(params.alpha, 0.0, 1.0) * 255));
-    if (!BlitScaled(frame, cairo_image_surface_get_stride(frameSurface) / 4, clip, picture, t, params.width,
-                    params.height, alpha))
-        return false;
-    if (!clip.IsEmpty())
+    const bool painted =
+        turned ? clip.IsEmpty() || BlitTurned(frame, stride, clip, picture, toSource, alpha)
+               : BlitScaled(frame, stride, clip, picture, t, params.width, params.height, alpha);
+    if (painted && !clip.IsEmpty())
         cairo_surface_mark_dirty_rectangle(frameSurface, clip.x0, clip.y0, clip.x1 - clip.x0,
                                            clip.y1 - clip.y0);
-    return true;
+    return painted;
 }
 
 // The outline under the graphic, at four offsets: the picture's shape in the outline colour, or
@@ -310,12 +287,9 @@ void Paint(Painter& painter, const DrawItem& item, std::uint64_t) {
                             .alpha = item.color.a,
                             .filter = picture ? item.texture->filter() : Filter::Bilinear,
                             .wrap = picture ? item.texture->wrap() : Wrap::Clamp};
-    const auto ownBlit = [&] {
-        return BlitScaledBox(painter, item, source, params) || BlitTurnedBox(painter, item, source, params);
-    };
     const bool outlined = item.outline && item.outlineColor.a > 0;
     // A picture our own blits paint needs nothing of Cairo's context.
-    if (source && !cut && !outlined && ownBlit()) return;
+    if (source && !cut && !outlined && BlitOwn(painter, item, source, params)) return;
     cairo_t* cr = painter.Context();
     cairo_save(cr);
     cairo_set_matrix(cr, &item.transform);
@@ -326,7 +300,7 @@ void Paint(Painter& painter, const DrawItem& item, std::uint64_t) {
     if (outlined) PaintOutline(cr, item, source);
     if (source) {
         // Without an outline the own blits were tried above.
-        const bool painted = !cut && outlined && ownBlit();
+        const bool painted = !cut && outlined && BlitOwn(painter, item, source, params);
         if (!painted) Blit(cr, source, params);
     } else if (item.color.a > 0) {
         cairo_set_source_rgba(cr, item.color.r, item.color.g, item.color.b, item.color.a);

@@ -24,7 +24,6 @@ struct Axis {
     std::int64_t from = 0, to = 0;  // device edges, from < to, in 1/256 of a pixel
     double sourceAt0 = 0;           // source coordinate at device 0
     double sourcePerPixel = 0;
-    int size = 0;  // source pixels along the axis
 
     // The share of device pixel p that the box covers, 0..256.
     int Cover(int p) const {
@@ -53,7 +52,6 @@ bool MakeAxis(double origin, double scale, double length, int sourceSize, Axis& 
     // Device x shows box point (x - origin) / scale, which is source pixel that times size / length.
     axis.sourcePerPixel = sourceSize / (scale * length);
     axis.sourceAt0 = -origin * axis.sourcePerPixel;
-    axis.size = sourceSize;
     // Steps of up to 64 source pixels a device pixel, as the turned blit takes.
     return std::fabs(axis.sourcePerPixel) <= 64;
 }

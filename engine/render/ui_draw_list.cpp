@@ -118,13 +118,18 @@ bool UiDrawListBuilder::MayMakeItems(const SceneObject& object) {
 bool UiDrawListBuilder::SubtreeMayMakeItems(const SceneObject& object) {
     const SceneObject::WalkNote note = object.GetWalkNote();
     if (note.valid) return note.draws;
-    std::vector<SceneObject*> keep;
     const std::span<SceneObject* const> children = object.ActiveChildren();
-    for (SceneObject* child : children)
-        if (SubtreeMayMakeItems(*child)) keep.push_back(child);
-    const bool all = keep.size() == children.size();
-    const bool draws = !keep.empty() || MayMakeItems(object);
-    object.SetWalkNote(draws, all, all ? std::vector<SceneObject*>{} : std::move(keep));
+    std::size_t drawing = 0;
+    for (SceneObject* child : children) drawing += SubtreeMayMakeItems(*child);
+    // A list of its own only for an object that leaves some children out.
+    std::vector<SceneObject*> keep;
+    if (drawing < children.size()) {
+        keep.reserve(drawing);
+        for (SceneObject* child : children)
+            if (child->GetWalkNote().draws) keep.push_back(child);
+    }
+    const bool draws = drawing > 0 || MayMakeItems(object);
+    object.SetWalkNote(draws, drawing == children.size(), std::move(keep));
     return draws;
 }
 
